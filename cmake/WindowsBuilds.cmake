@@ -1,0 +1,33 @@
+# The Windows programs are cross builds of this same tree, one per
+# architecture, driven from the host build so that one build makes all.
+include(ExternalProject)
+
+option(QUORVANE_WINDOWS "Cross-build the Windows programs with mingw-w64" ON)
+set(QUORVANE_WINDOWS_ARCHES "")
+if(QUORVANE_WINDOWS)
+  foreach(arch IN ITEMS x86_64 i686)
+    find_program(QUORVANE_${arch}_CXX ${arch}-w64-mingw32-g++-posix)
+    if(NOT QUORVANE_${arch}_CXX)
+      message(WARNING "${arch}-w64-mingw32-g++-posix not found: no ${arch} Windows build")
+      continue()
+    endif()
+    # The 32-bit build cannot run here; only the 64-bit one carries tests.
+    if(arch STREQUAL "x86_64")
+      set(with_tests ON)
+    else()
+      set(with_tests OFF)
+    endif()
+    ExternalProject_Add(windows_${arch}
+      SOURCE_DIR ${PROJECT_SOURCE_DIR}
+      BINARY_DIR ${CMAKE_BINARY_DIR}/windows-${arch}
+      CMAKE_ARGS
+        -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-${arch}.cmake
+        -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+        -DQUORVANE_ICON=${QUORVANE_ICON_FILE}
+        -DQUORVANE_WINDOWS_TESTS=${with_tests}
+      INSTALL_COMMAND ""
+      BUILD_ALWAYS ON
+      DEPENDS quorvane_icon)
+    list(APPEND QUORVANE_WINDOWS_ARCHES ${arch})
+  endforeach()
+endif()

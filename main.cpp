@@ -1,0 +1,3 @@
+#include "ui/shell.hpp"
+
+int main(int argc, char** argv) { return quorvane::RunShell(argc, argv); }

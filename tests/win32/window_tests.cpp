@@ -1,0 +1,443 @@
+// The real main window, created in this process and driven with real input.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/win32/driver.hpp"
+#include "ui/controls.hpp"
+#include "ui/win32/dpi.hpp"
+#include "ui/win32/frm_vorbix.hpp"
+
+namespace quorvane::testing {
+namespace {
+
+using win32::FrmVorbix;
+
+std::u16string Caption(ControlId id) { return Spec(id).caption; }
+
+class FrmVorbixTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ForgetQuit();
+        ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
+        form.Show(SW_SHOWNORMAL);
+        SetForegroundWindow(form.Handle());
+        ASSERT_TRUE(Wait([&] { return GetFocus() == H(ControlId::txtType); }))
+            << "focus at start: " << NameOf(GetFocus());
+    }
+
+    void TearDown() override {
+        if (form.Handle()) DestroyWindow(form.Handle());
+        Wait([] { return false; }, 50);  // let the quit message arrive
+    }
+
+    bool Wait(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
+        return WaitFor(form, done, timeoutMs);
+    }
+
+    HWND H(ControlId id) const { return form.Handle(id); }
+
+    std::string NameOf(HWND window) const {
+        if (!window) return "(none)";
+        if (window == form.Handle()) return "frmVorbix";
+        for (const ControlSpec& spec : kControls) {
+            if (H(spec.id) == window) return spec.name;
+        }
+        return "(another window)";
+    }
+
+    std::string Focus() const { return NameOf(GetFocus()); }
+    std::string Text(ControlId id) const { return Utf8(TextOf(H(id))); }
+    bool Enabled(ControlId id) const { return IsWindowEnabled(H(id)) != FALSE; }
+
+    // Types into the input field and waits until it shows the text.
+    void Type(std::u16string_view text) {
+        const std::u16string before = TextOf(H(ControlId::txtType));
+        TypeText(text);
+        ASSERT_TRUE(Wait([&] { return TextOf(H(ControlId::txtType)) == before + std::u16string(text); }))
+            << "input shows \"" << Text(ControlId::txtType) << "\"";
+    }
+
+    void ExpectReady(const std::string& input, const std::string& result) {
+        EXPECT_TRUE(Enabled(ControlId::txtType));
+        EXPECT_TRUE(Enabled(ControlId::cmdConvert));
+        EXPECT_EQ(Text(ControlId::txtType), input);
+        EXPECT_EQ(Text(ControlId::txtVorbix), result);
+    }
+
+    void ExpectConverted(const std::string& input, const std::string& result) {
+        EXPECT_FALSE(Enabled(ControlId::txtType));
+        EXPECT_FALSE(Enabled(ControlId::cmdConvert));
+        EXPECT_EQ(Text(ControlId::txtType), input);
+        EXPECT_EQ(Text(ControlId::txtVorbix), result);
+    }
+
+    void ExpectButtonsEnabled() {
+        for (ControlId id : {ControlId::cmdCopy, ControlId::cmdClear, ControlId::cmdQuit,
+                             ControlId::txtVorbix}) {
+            EXPECT_TRUE(Enabled(id)) << Spec(id).name;
+        }
+    }
+
+    // Tab (or Shift+Tab) once and wait for the focus to move.
+    std::string TabFrom(bool backwards) {
+        HWND before = GetFocus();
+        if (backwards) {
+            PressKeys({VK_SHIFT, VK_TAB});
+        } else {
+            PressKeys({VK_TAB});
+        }
+        Wait([&] { return GetFocus() != before; }, 2000);
+        return Focus();
+    }
+
+    FrmVorbix form;
+};
+
+// ---- Start-up -------------------------------------------------------------
+
+TEST_F(FrmVorbixTest, StartsReadyAndCentredWithAFixedToolFrame) {
+    EXPECT_EQ(Utf8(TextOf(form.Handle())), "Quorvane by Marbeck");
+    for (const ControlSpec& spec : kControls) {
+        EXPECT_EQ(TextOf(H(spec.id)), Caption(spec.id)) << spec.name;
+        EXPECT_TRUE(Enabled(spec.id)) << spec.name;
+        EXPECT_TRUE(IsWindowVisible(H(spec.id))) << spec.name;
+        const int id = GetDlgCtrlID(H(spec.id));
+        EXPECT_TRUE(id != IDOK && id != IDCANCEL) << spec.name << " has id " << id;
+    }
+    EXPECT_EQ(Focus(), "txtType");
+
+    const LONG_PTR style = GetWindowLongPtrW(form.Handle(), GWL_STYLE);
+    const LONG_PTR exStyle = GetWindowLongPtrW(form.Handle(), GWL_EXSTYLE);
+    EXPECT_TRUE((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU)) << std::hex << style;
+    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) << std::hex << style;
+    EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW) << std::hex << exStyle;
+    EXPECT_TRUE(exStyle & WS_EX_APPWINDOW) << "kept on the taskbar and in Alt+Tab: " << std::hex << exStyle;
+
+    EXPECT_TRUE(GetWindowLongPtrW(H(ControlId::txtVorbix), GWL_STYLE) & ES_READONLY);
+    for (ControlId field : {ControlId::txtType, ControlId::txtVorbix}) {
+        const auto limit = static_cast<unsigned long>(SendMessageW(H(field), EM_GETLIMITTEXT, 0, 0));
+        EXPECT_GT(limit, 1000000ul) << Spec(field).name;
+    }
+
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT frame{};
+    GetWindowRect(form.Handle(), &frame);
+    EXPECT_NEAR(frame.left + frame.right, work.left + work.right, 1)
+        << "frame " << frame.left << ".." << frame.right << " in " << work.left << ".." << work.right;
+    EXPECT_NEAR(frame.top + frame.bottom, work.top + work.bottom, 1)
+        << "frame " << frame.top << ".." << frame.bottom << " in " << work.top << ".." << work.bottom;
+
+    EXPECT_NE(GetClassLongPtrW(form.Handle(), GCLP_HICON), 0) << "window icon";
+}
+
+TEST_F(FrmVorbixTest, RunsAtTheExpectedDpi) {
+    const char* expected = std::getenv("QUORVANE_EXPECT_DPI");
+    const UINT dpi = win32::DpiOf(form.Handle());
+    EXPECT_EQ(dpi, expected ? static_cast<UINT>(std::atoi(expected)) : win32::kBaseDpi);
+}
+
+// Checks every control's place and font against the table, scaled to dpi.
+void ExpectLayoutAt(const FrmVorbix& form, UINT dpi) {
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, MulDiv(kForm.clientWidth, static_cast<int>(dpi), kTwipsPerInch)) << "dpi " << dpi;
+    EXPECT_EQ(client.bottom, MulDiv(kForm.clientHeight, static_cast<int>(dpi), kTwipsPerInch)) << "dpi " << dpi;
+
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const auto scaled = [dpi](int twips) { return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch); };
+
+    for (const ControlSpec& spec : kControls) {
+        HWND control = form.Handle(spec.id);
+        RECT rect{};
+        GetWindowRect(control, &rect);
+        MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&rect), 2);
+        EXPECT_EQ(rect.left, scaled(spec.left)) << spec.name << " at dpi " << dpi;
+        EXPECT_EQ(rect.top, scaled(spec.top)) << spec.name << " at dpi " << dpi;
+        EXPECT_EQ(rect.bottom - rect.top, scaled(spec.height)) << spec.name << " at dpi " << dpi;
+
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        ASSERT_NE(font, nullptr) << spec.name << " has the system font";
+        LOGFONTW logFont{};
+        GetObjectW(font, sizeof logFont, &logFont);
+        EXPECT_EQ(Utf8(reinterpret_cast<const char16_t*>(logFont.lfFaceName)),
+                  Utf8(reinterpret_cast<const char16_t*>(metrics.lfMessageFont.lfFaceName)))
+            << spec.name;
+        EXPECT_NEAR(std::abs(logFont.lfHeight),
+                    MulDiv(std::abs(metrics.lfMessageFont.lfHeight), static_cast<int>(dpi),
+                           static_cast<int>(win32::DpiOf(nullptr))),
+                    1)
+            << spec.name << " at dpi " << dpi;
+
+        // Every caption fits: a label may grow to the right, nothing else.
+        HDC dc = GetDC(control);
+        HGDIOBJ previous = SelectObject(dc, font);
+        const std::u16string caption = spec.caption;
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(caption.c_str()),
+                              static_cast<int>(caption.size()), &extent);
+        SelectObject(dc, previous);
+        ReleaseDC(control, dc);
+        const int width = rect.right - rect.left;
+        if (spec.kind == ControlKind::Label) {
+            EXPECT_GE(width, scaled(spec.width)) << spec.name;
+            EXPECT_GE(width, extent.cx) << spec.name << " clips \"" << Utf8(caption) << "\"";
+            EXPECT_LE(extent.cy, rect.bottom - rect.top) << spec.name;
+        } else {
+            EXPECT_EQ(width, scaled(spec.width)) << spec.name << " at dpi " << dpi;
+        }
+        if (spec.kind == ControlKind::Button) {
+            EXPECT_LT(extent.cx, width) << spec.name << " caption wider than the button";
+        }
+    }
+}
+
+TEST_F(FrmVorbixTest, ControlsSitAtTheirPlacesInTheMessageFont) {
+    ExpectLayoutAt(form, win32::DpiOf(form.Handle()));
+}
+
+TEST_F(FrmVorbixTest, FollowsADpiChange) {
+    const UINT startDpi = win32::DpiOf(form.Handle());
+    for (const UINT dpi : {144u, 192u, startDpi}) {
+        RECT frame{};
+        GetWindowRect(form.Handle(), &frame);
+        SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
+        SCOPED_TRACE("after WM_DPICHANGED to " + std::to_string(dpi));
+        ExpectLayoutAt(form, dpi);
+    }
+}
+
+TEST_F(FrmVorbixTest, AccessKeysAreAlwaysUnderlined) {
+    for (ControlId id : {ControlId::cmdConvert, ControlId::cmdCopy, ControlId::cmdClear, ControlId::cmdQuit}) {
+        const auto state = SendMessageW(H(id), WM_QUERYUISTATE, 0, 0);
+        EXPECT_FALSE(state & UISF_HIDEACCEL) << Spec(id).name << " ui state " << state;
+    }
+}
+
+// ---- Conversion cycle -----------------------------------------------------
+
+enum class Press { Mouse, AccessKey, SpaceOnFocus };
+
+struct ConvertCase {
+    const char* name;
+    std::u16string_view typed;
+    std::u16string_view expected;
+    Press press;
+};
+
+class ConvertCycle : public FrmVorbixTest, public ::testing::WithParamInterface<ConvertCase> {};
+
+TEST_P(ConvertCycle, ShowsTheResultSelectedAndFreezesTheInput) {
+    const ConvertCase& c = GetParam();
+    Type(c.typed);
+    switch (c.press) {
+        case Press::Mouse:
+            Click(H(ControlId::cmdConvert));
+            break;
+        case Press::AccessKey:
+            PressKeys({VK_MENU, 'C'});
+            break;
+        case Press::SpaceOnFocus:
+            ASSERT_EQ(TabFrom(false), "cmdConvert");
+            PressKeys({VK_SPACE});
+            break;
+    }
+    ASSERT_TRUE(Wait([&] { return !Enabled(ControlId::cmdConvert) && GetFocus() == H(ControlId::cmdCopy); }))
+        << "focus " << Focus() << ", result \"" << Text(ControlId::txtVorbix) << "\"";
+    ExpectConverted(Utf8(c.typed), Utf8(c.expected));
+    ExpectButtonsEnabled();
+    const auto length = static_cast<DWORD>(c.expected.size());
+    EXPECT_EQ(SelectionOf(H(ControlId::txtVorbix)), (Selection{0, length}))
+        << "selection " << SelectionOf(H(ControlId::txtVorbix)).start << ".."
+        << SelectionOf(H(ControlId::txtVorbix)).end;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, ConvertCycle,
+    ::testing::Values(ConvertCase{"TestingByMouse", u"Testing 123", u"73571n6 123", Press::Mouse},
+                      ConvertCase{"GreatSuccessByAltC", u"Great Success", u"62347 5ucc355", Press::AccessKey},
+                      ConvertCase{"HelloWorldBySpace", u"Hello World", u"H3LL0 W02Ld", Press::SpaceOnFocus},
+                      ConvertCase{"EmptyInputStillConverts", u"", u"", Press::AccessKey},
+                      ConvertCase{"AccentsPassThrough", u"Cr\u00e8me br\u00fbl\u00e9e",
+                                  u"C2\u00e8m3 b2\u00fbL\u00e93", Press::Mouse}),
+    [](const ::testing::TestParamInfo<ConvertCase>& info) { return info.param.name; });
+
+struct ClearCase {
+    const char* name;
+    bool convertFirst;
+    Press press;
+};
+
+class ClearCycle : public FrmVorbixTest, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(ClearCycle, EmptiesBothFieldsAndReturnsToTheInput) {
+    const ClearCase& c = GetParam();
+    Type(u"Draft text");
+    if (c.convertFirst) {
+        PressKeys({VK_MENU, 'C'});
+        ASSERT_TRUE(Wait([&] { return GetFocus() == H(ControlId::cmdCopy); })) << "focus " << Focus();
+    }
+    if (c.press == Press::Mouse) {
+        Click(H(ControlId::cmdClear));
+    } else {
+        PressKeys({VK_MENU, 'L'});
+    }
+    ASSERT_TRUE(Wait([&] {
+        return Enabled(ControlId::txtType) && TextOf(H(ControlId::txtType)).empty() &&
+               GetFocus() == H(ControlId::txtType);
+    })) << "focus " << Focus() << ", input \"" << Text(ControlId::txtType) << "\"";
+    ExpectReady("", "");
+    ExpectButtonsEnabled();
+    EXPECT_EQ(SelectionOf(H(ControlId::txtType)), (Selection{0, 0}));
+    EXPECT_EQ(SelectionOf(H(ControlId::txtVorbix)), (Selection{0, 0}));
+
+    // The emptied input takes the next sentence.
+    Type(u"again");
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ClearCycle,
+                         ::testing::Values(ClearCase{"InReadyByMouse", false, Press::Mouse},
+                                           ClearCase{"InReadyByAltL", false, Press::AccessKey},
+                                           ClearCase{"InConvertedByMouse", true, Press::Mouse},
+                                           ClearCase{"InConvertedByAltL", true, Press::AccessKey}),
+                         [](const ::testing::TestParamInfo<ClearCase>& info) { return info.param.name; });
+
+TEST_F(FrmVorbixTest, InputSelectsAllOfItsTextWhenItGetsTheFocus) {
+    Type(u"hello world");
+    EXPECT_EQ(TabFrom(false), "cmdConvert");
+    EXPECT_EQ(TabFrom(true), "txtType");
+    EXPECT_EQ(SelectionOf(H(ControlId::txtType)), (Selection{0, 11}));
+    // So typing replaces it.
+    TypeText(u"x");
+    EXPECT_TRUE(Wait([&] { return TextOf(H(ControlId::txtType)) == u"x"; }))
+        << "input \"" << Text(ControlId::txtType) << "\"";
+}
+
+TEST_F(FrmVorbixTest, TabFollowsTheTabPositionsAndSkipsDisabledControls) {
+    const std::vector<std::string> ready{"cmdConvert", "cmdCopy", "cmdClear", "cmdQuit", "txtVorbix", "txtType"};
+    for (const std::string& expected : ready) EXPECT_EQ(TabFrom(false), expected);
+    for (auto it = ready.rbegin() + 1; it != ready.rend(); ++it) EXPECT_EQ(TabFrom(true), *it);
+    EXPECT_EQ(TabFrom(true), "txtType");
+
+    PressKeys({VK_MENU, 'C'});
+    ASSERT_TRUE(Wait([&] { return GetFocus() == H(ControlId::cmdCopy); })) << "focus " << Focus();
+    for (const char* expected : {"cmdClear", "cmdQuit", "txtVorbix", "cmdCopy"}) {
+        EXPECT_EQ(TabFrom(false), expected);
+    }
+}
+
+TEST_F(FrmVorbixTest, EnterInAFieldAndEscPressNothing) {
+    Type(u"abc");
+    PressKeys({VK_RETURN});
+    PressKeys({VK_ESCAPE});
+    Type(u"d");  // arrives after the keys above, so they have been handled
+    ExpectReady("abcd", "");
+    EXPECT_EQ(Focus(), "txtType");
+
+    // Through every button to the result field: none of them stays default.
+    for (int i = 0; i < 5; ++i) TabFrom(false);
+    ASSERT_EQ(Focus(), "txtVorbix");
+    PressKeys({VK_RETURN});
+    PressKeys({VK_ESCAPE});
+    EXPECT_EQ(TabFrom(false), "txtType");
+    PressKeys({VK_RETURN});
+    PressKeys({VK_ESCAPE});
+    EXPECT_EQ(TabFrom(false), "cmdConvert");
+    ExpectReady("abcd", "");
+
+    PressKeys({VK_MENU, 'C'});
+    ASSERT_TRUE(Wait([&] { return GetFocus() == H(ControlId::cmdCopy); })) << "focus " << Focus();
+    for (const char* next : {"cmdClear", "cmdQuit", "txtVorbix", "cmdCopy"}) {
+        PressKeys({VK_ESCAPE});
+        PressKeys({VK_MENU, 'C'});  // Convert is disabled: its access key does nothing
+        EXPECT_EQ(TabFrom(false), next);
+        ExpectConverted("abcd", "4bcd");
+    }
+    EXPECT_TRUE(IsWindow(form.Handle()));
+}
+
+// As everywhere on Windows, Enter presses the button that has the focus.
+TEST_F(FrmVorbixTest, EnterPressesTheFocusedButton) {
+    Type(u"abc");
+    EXPECT_EQ(TabFrom(false), "cmdConvert");
+    PressKeys({VK_RETURN});
+    ASSERT_TRUE(Wait([&] { return GetFocus() == H(ControlId::cmdCopy); })) << "focus " << Focus();
+    ExpectConverted("abc", "4bc");
+    EXPECT_EQ(TabFrom(false), "cmdClear");
+    PressKeys({VK_RETURN});
+    ASSERT_TRUE(Wait([&] { return GetFocus() == H(ControlId::txtType); })) << "focus " << Focus();
+    ExpectReady("", "");
+}
+
+TEST_F(FrmVorbixTest, TextsBeyondTheTypingLimitConvertInFull) {
+    std::u16string longText;
+    while (longText.size() < 100000) longText += u"literal ";
+    // Pasted, as a user would bring in a text this long.
+    ASSERT_TRUE(OpenClipboard(form.Handle()));
+    EmptyClipboard();
+    const std::size_t bytes = (longText.size() + 1) * sizeof(char16_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(GlobalLock(memory), longText.c_str(), bytes);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    PressKeys({VK_CONTROL, 'V'});
+    ASSERT_TRUE(Wait([&] { return TextOf(H(ControlId::txtType)).size() == longText.size(); }))
+        << "input holds " << TextOf(H(ControlId::txtType)).size() << " units";
+
+    PressKeys({VK_MENU, 'C'});
+    ASSERT_TRUE(Wait([&] { return GetFocus() == H(ControlId::cmdCopy); })) << "focus " << Focus();
+    std::u16string expected;
+    while (expected.size() < longText.size()) expected += u"L17324L ";
+    EXPECT_TRUE(TextOf(H(ControlId::txtVorbix)) == expected)
+        << "result of " << TextOf(H(ControlId::txtVorbix)).size() << " units";
+    EXPECT_EQ(SelectionOf(H(ControlId::txtVorbix)), (Selection{0, static_cast<DWORD>(expected.size())}));
+}
+
+// ---- Activation and closing -----------------------------------------------
+
+TEST_F(FrmVorbixTest, FocusReturnsWhenTheWindowIsActivatedAgain) {
+    EXPECT_EQ(TabFrom(false), "cmdConvert");
+    EXPECT_EQ(TabFrom(false), "cmdCopy");
+    EXPECT_EQ(TabFrom(false), "cmdClear");
+
+    HWND other = CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 0, 0, 200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(Wait([&] { return GetForegroundWindow() == other; })) << "the other window never came up";
+
+    SetForegroundWindow(form.Handle());
+    EXPECT_TRUE(Wait([&] { return GetFocus() == H(ControlId::cmdClear); })) << "focus " << Focus();
+    DestroyWindow(other);
+}
+
+TEST_F(FrmVorbixTest, TheCloseControlEndsTheProgram) {
+    // Find the close control by asking the frame what each point is.
+    RECT frame{};
+    GetWindowRect(form.Handle(), &frame);
+    POINT close{-1, -1};
+    for (int y = frame.top; y < frame.top + 30 && close.x < 0; ++y) {
+        for (int x = frame.right - 1; x > frame.right - 60; --x) {
+            if (SendMessageW(form.Handle(), WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                close = {x - 3, y + 3};
+                break;
+            }
+        }
+    }
+    ASSERT_GE(close.x, 0) << "no close control in the title bar";
+    HWND window = form.Handle();
+    ClickAt(close);
+    EXPECT_TRUE(Wait([&] { return !IsWindow(window) && LastQuitCode() == 0; }))
+        << "window alive " << IsWindow(window) << ", quit code " << LastQuitCode();
+}
+
+}  // namespace
+}  // namespace quorvane::testing
