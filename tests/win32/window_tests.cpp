@@ -26,7 +26,6 @@ protected:
         ForgetQuit();
         ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
         form.Show(SW_SHOWNORMAL);
-        SetForegroundWindow(form.Handle());
         ASSERT_TRUE(Wait([&] { return GetFocus() == H(ControlId::txtType); }))
             << "focus at start: " << NameOf(GetFocus());
     }
@@ -43,7 +42,13 @@ protected:
     HWND H(ControlId id) const { return form.Handle(id); }
 
     std::string NameOf(HWND window) const {
-        if (!window) return "(none)";
+        if (!window) {
+            HWND active = GetForegroundWindow();
+            wchar_t className[64] = L"";
+            GetClassNameW(active, className, 64);
+            return "(none; the foreground window is " + Utf8(TextOf(active)) + " of class " +
+                   Utf8(reinterpret_cast<const char16_t*>(className)) + ")";
+        }
         if (window == form.Handle()) return "frmVorbix";
         for (const ControlSpec& spec : kControls) {
             if (H(spec.id) == window) return spec.name;
@@ -213,6 +218,22 @@ TEST_F(FrmVorbixTest, FollowsADpiChange) {
         SCOPED_TRACE("after WM_DPICHANGED to " + std::to_string(dpi));
         ExpectLayoutAt(form, dpi);
     }
+}
+
+// A label touches the field below it by a pixel and must not hide its border.
+TEST_F(FrmVorbixTest, FieldBordersShowUnderTheirLabels) {
+    Wait([] { return false; }, 300);  // painted as it comes up
+    HDC dc = GetDC(nullptr);
+    for (ControlId field : {ControlId::txtType, ControlId::txtVorbix}) {
+        RECT rect{};
+        GetWindowRect(H(field), &rect);
+        const COLORREF underLabel = GetPixel(dc, rect.left + 20, rect.top);
+        // Two thirds along, the border is clear of every other control.
+        const COLORREF clear = GetPixel(dc, rect.left + (rect.right - rect.left) * 2 / 3, rect.top);
+        EXPECT_EQ(underLabel, clear) << Spec(field).name << " top border under its label " << std::hex
+                                     << underLabel << ", elsewhere " << clear;
+    }
+    ReleaseDC(nullptr, dc);
 }
 
 TEST_F(FrmVorbixTest, AccessKeysAreAlwaysUnderlined) {

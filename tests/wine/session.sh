@@ -18,15 +18,16 @@ wine_env() {
 case "$action" in
 start)
     dpi=${1:-96}
+    "$0" stop "$dir"  # what an interrupted run may have left
     rm -rf "$dir"
     mkdir -p "$dir"
-    display=
-    for n in $(seq 90 250); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-    done
-    [ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
-    setsid Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 </dev/null &
+    # Xvfb picks a free display itself, so sessions started together never share one.
+    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" \
+        >"$dir/xvfb.log" 2>&1 </dev/null &
     echo $! >"$dir/xvfb.pid"
+    for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+    display=$(head -n 1 "$dir/display")
+    [ -n "$display" ] || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; exit 1; }
     export DISPLAY=":$display"
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; exit 1; }
@@ -59,6 +60,7 @@ stop)
         source "$dir/env"
         wine_env
         /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+        /usr/lib/wine/wineserver64 -w 2>/dev/null || true
     fi
     [ -f "$dir/xvfb.pid" ] && kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
     ;;

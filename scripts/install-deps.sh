@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, whatever the build and the tests need and this
+# machine lacks (Debian 12 or Ubuntu). Does nothing when all is there.
+set -euo pipefail
+
+packages=(
+    cmake g++ make libgtest-dev libbenchmark-dev  # host build and unit tests
+    g++-mingw-w64-x86-64 g++-mingw-w64-i686        # the Windows programs
+    wine64                                         # runs the 64-bit one
+    xvfb xdotool xclip x11-utils imagemagick       # a virtual display to drive it on
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
