@@ -104,6 +104,43 @@ std::u16string TextOf(HWND window) {
     return text;
 }
 
+namespace {
+UINT PrivateFormat() { return RegisterClipboardFormatW(L"Quorvane.Test.Private"); }
+}  // namespace
+
+std::optional<std::u16string> ClipboardText() {
+    if (!OpenClipboard(nullptr)) return std::nullopt;
+    std::optional<std::u16string> text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const char16_t*>(GlobalLock(data))) {
+            text = std::u16string(units);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool PutOnClipboard(HWND owner, std::u16string_view text, bool withPrivateFormat) {
+    if (!OpenClipboard(owner)) return false;
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    auto* units = static_cast<char16_t*>(GlobalLock(memory));
+    std::copy(text.begin(), text.end(), units);
+    units[text.size()] = u'\0';
+    GlobalUnlock(memory);
+    bool put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    if (withPrivateFormat) {
+        HGLOBAL extra = GlobalAlloc(GMEM_MOVEABLE, 4);
+        put = SetClipboardData(PrivateFormat(), extra) != nullptr && put;
+    }
+    CloseClipboard();
+    return put;
+}
+
+bool ClipboardHasPrivateFormat() { return IsClipboardFormatAvailable(PrivateFormat()) != FALSE; }
+
 std::string Utf8(std::u16string_view text) {
     if (text.empty()) return {};
     const auto* wide = reinterpret_cast<const wchar_t*>(text.data());

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,13 @@ struct Selection {
 Selection SelectionOf(HWND edit);
 
 std::u16string TextOf(HWND window);
+
+// The clipboard's plain text, or nothing when it holds none.
+std::optional<std::u16string> ClipboardText();
+// Empties the clipboard and puts text on it, with a private format beside it
+// when asked.
+bool PutOnClipboard(HWND owner, std::u16string_view text, bool withPrivateFormat = false);
+bool ClipboardHasPrivateFormat();
 std::string Utf8(std::u16string_view text);
 
 }  // namespace quorvane::testing

@@ -4,11 +4,11 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/win32/driver.hpp"
+#include "tests/win32/form_fixture.hpp"
 #include "ui/controls.hpp"
 #include "ui/win32/dpi.hpp"
 #include "ui/win32/frm_vorbix.hpp"
@@ -17,92 +17,6 @@ namespace quorvane::testing {
 namespace {
 
 using win32::FrmVorbix;
-
-std::u16string Caption(ControlId id) { return Spec(id).caption; }
-
-class FrmVorbixTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ForgetQuit();
-        ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
-        form.Show(SW_SHOWNORMAL);
-        ASSERT_TRUE(Wait([&] { return GetFocus() == H(ControlId::txtType); }))
-            << "focus at start: " << NameOf(GetFocus());
-    }
-
-    void TearDown() override {
-        if (form.Handle()) DestroyWindow(form.Handle());
-        Wait([] { return false; }, 50);  // let the quit message arrive
-    }
-
-    bool Wait(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
-        return WaitFor(form, done, timeoutMs);
-    }
-
-    HWND H(ControlId id) const { return form.Handle(id); }
-
-    std::string NameOf(HWND window) const {
-        if (!window) {
-            HWND active = GetForegroundWindow();
-            wchar_t className[64] = L"";
-            GetClassNameW(active, className, 64);
-            return "(none; the foreground window is " + Utf8(TextOf(active)) + " of class " +
-                   Utf8(reinterpret_cast<const char16_t*>(className)) + ")";
-        }
-        if (window == form.Handle()) return "frmVorbix";
-        for (const ControlSpec& spec : kControls) {
-            if (H(spec.id) == window) return spec.name;
-        }
-        return "(another window)";
-    }
-
-    std::string Focus() const { return NameOf(GetFocus()); }
-    std::string Text(ControlId id) const { return Utf8(TextOf(H(id))); }
-    bool Enabled(ControlId id) const { return IsWindowEnabled(H(id)) != FALSE; }
-
-    // Types into the input field and waits until it shows the text.
-    void Type(std::u16string_view text) {
-        const std::u16string before = TextOf(H(ControlId::txtType));
-        TypeText(text);
-        ASSERT_TRUE(Wait([&] { return TextOf(H(ControlId::txtType)) == before + std::u16string(text); }))
-            << "input shows \"" << Text(ControlId::txtType) << "\"";
-    }
-
-    void ExpectReady(const std::string& input, const std::string& result) {
-        EXPECT_TRUE(Enabled(ControlId::txtType));
-        EXPECT_TRUE(Enabled(ControlId::cmdConvert));
-        EXPECT_EQ(Text(ControlId::txtType), input);
-        EXPECT_EQ(Text(ControlId::txtVorbix), result);
-    }
-
-    void ExpectConverted(const std::string& input, const std::string& result) {
-        EXPECT_FALSE(Enabled(ControlId::txtType));
-        EXPECT_FALSE(Enabled(ControlId::cmdConvert));
-        EXPECT_EQ(Text(ControlId::txtType), input);
-        EXPECT_EQ(Text(ControlId::txtVorbix), result);
-    }
-
-    void ExpectButtonsEnabled() {
-        for (ControlId id : {ControlId::cmdCopy, ControlId::cmdClear, ControlId::cmdQuit,
-                             ControlId::txtVorbix}) {
-            EXPECT_TRUE(Enabled(id)) << Spec(id).name;
-        }
-    }
-
-    // Tab (or Shift+Tab) once and wait for the focus to move.
-    std::string TabFrom(bool backwards) {
-        HWND before = GetFocus();
-        if (backwards) {
-            PressKeys({VK_SHIFT, VK_TAB});
-        } else {
-            PressKeys({VK_TAB});
-        }
-        Wait([&] { return GetFocus() != before; }, 2000);
-        return Focus();
-    }
-
-    FrmVorbix form;
-};
 
 // ---- Start-up -------------------------------------------------------------
 
@@ -245,8 +159,6 @@ TEST_F(FrmVorbixTest, AccessKeysAreAlwaysUnderlined) {
 
 // ---- Conversion cycle -----------------------------------------------------
 
-enum class Press { Mouse, AccessKey, SpaceOnFocus };
-
 struct ConvertCase {
     const char* name;
     std::u16string_view typed;
@@ -302,10 +214,7 @@ class ClearCycle : public FrmVorbixTest, public ::testing::WithParamInterface<Cl
 TEST_P(ClearCycle, EmptiesBothFieldsAndReturnsToTheInput) {
     const ClearCase& c = GetParam();
     Type(u"Draft text");
-    if (c.convertFirst) {
-        PressKeys({VK_MENU, 'C'});
-        ASSERT_TRUE(Wait([&] { return GetFocus() == H(ControlId::cmdCopy); })) << "focus " << Focus();
-    }
+    if (c.convertFirst) ConvertWithAltC();
     if (c.press == Press::Mouse) {
         Click(H(ControlId::cmdClear));
     } else {
@@ -348,8 +257,7 @@ TEST_F(FrmVorbixTest, TabFollowsTheTabPositionsAndSkipsDisabledControls) {
     for (auto it = ready.rbegin() + 1; it != ready.rend(); ++it) EXPECT_EQ(TabFrom(true), *it);
     EXPECT_EQ(TabFrom(true), "txtType");
 
-    PressKeys({VK_MENU, 'C'});
-    ASSERT_TRUE(Wait([&] { return GetFocus() == H(ControlId::cmdCopy); })) << "focus " << Focus();
+    ConvertWithAltC();
     for (const char* expected : {"cmdClear", "cmdQuit", "txtVorbix", "cmdCopy"}) {
         EXPECT_EQ(TabFrom(false), expected);
     }
@@ -374,8 +282,7 @@ TEST_F(FrmVorbixTest, EnterInAFieldAndEscPressNothing) {
     EXPECT_EQ(TabFrom(false), "cmdConvert");
     ExpectReady("abcd", "");
 
-    PressKeys({VK_MENU, 'C'});
-    ASSERT_TRUE(Wait([&] { return GetFocus() == H(ControlId::cmdCopy); })) << "focus " << Focus();
+    ConvertWithAltC();
     for (const char* next : {"cmdClear", "cmdQuit", "txtVorbix", "cmdCopy"}) {
         PressKeys({VK_ESCAPE});
         PressKeys({VK_MENU, 'C'});  // Convert is disabled: its access key does nothing
@@ -401,21 +308,8 @@ TEST_F(FrmVorbixTest, EnterPressesTheFocusedButton) {
 TEST_F(FrmVorbixTest, TextsBeyondTheTypingLimitConvertInFull) {
     std::u16string longText;
     while (longText.size() < 100000) longText += u"literal ";
-    // Pasted, as a user would bring in a text this long.
-    ASSERT_TRUE(OpenClipboard(form.Handle()));
-    EmptyClipboard();
-    const std::size_t bytes = (longText.size() + 1) * sizeof(char16_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    std::memcpy(GlobalLock(memory), longText.c_str(), bytes);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-    PressKeys({VK_CONTROL, 'V'});
-    ASSERT_TRUE(Wait([&] { return TextOf(H(ControlId::txtType)).size() == longText.size(); }))
-        << "input holds " << TextOf(H(ControlId::txtType)).size() << " units";
-
-    PressKeys({VK_MENU, 'C'});
-    ASSERT_TRUE(Wait([&] { return GetFocus() == H(ControlId::cmdCopy); })) << "focus " << Focus();
+    Paste(longText);
+    ConvertWithAltC();
     std::u16string expected;
     while (expected.size() < longText.size()) expected += u"L17324L ";
     EXPECT_TRUE(TextOf(H(ControlId::txtVorbix)) == expected)

@@ -14,10 +14,12 @@ app_pid=
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-# probe NAME COLUMN: enabled=2 focused=3 selection start=4 end=5 text=6
+# probe NAME COLUMN: enabled=2 focused=3 selection start=4 end=5 text=6,
+# and 7 for the text's length in characters
 probe() {
     "$wine" "$build/tests/win32/probe.exe" 2>/dev/null | tr -d '\r' |
-        awk -F'\t' -v name="$1" -v column="$2" '$1 == name { print $column }'
+        LC_ALL=C.UTF-8 awk -F'\t' -v name="$1" -v column="$2" \
+            '$1 == name { print (column == 7 ? length($6) : $column) }'
 }
 
 # expect DESCRIPTION NAME COLUMN VALUE: polls until it holds, for up to 10 s.
@@ -29,6 +31,40 @@ expect() {
         sleep 0.2
     done
     fail "$1: $2 column $3 is '$seen', expected '$4'"
+    return 1
+}
+
+# expect_clipboard DESCRIPTION TEXT: the X clipboard holds exactly TEXT.
+# Wine hands a new clipboard to X a moment later, so poll; xclip failing
+# means nobody owns the selection, which is not an empty text.
+expect_clipboard() {
+    local expected_file=$shots/expected.txt seen_file=$shots/seen.txt
+    printf '%s' "$2" >"$expected_file"
+    for _ in $(seq 50); do
+        if xclip -o -selection clipboard >"$seen_file" 2>/dev/null && cmp -s "$seen_file" "$expected_file"; then
+            pass "$1"
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "$1: the clipboard holds '$(head -c 80 "$seen_file")' ($(wc -c <"$seen_file") bytes)"
+}
+
+wait_question() {
+    for _ in $(seq 50); do
+        xdotool search --name '^Sure\?$' >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "no question titled 'Sure?' appeared"
+    return 1
+}
+
+# An answered message box stays findable for up to about 2 s.
+wait_question_gone() {
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Sure\?$' >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
     return 1
 }
 
@@ -45,17 +81,18 @@ start_app() {
     xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
 
-# wait_exit SECONDS: the program's exit code, or 'running'.
+# wait_exit SECONDS: sets code to the program's exit code, or 'running'.
+# (Not run in a subshell: only this shell can wait for its child.)
 wait_exit() {
-    for _ in $(seq $(($1 * 10))); do
+    code=running
+    for _ in $(seq $(($1 * 10 + 1))); do
         if ! kill -0 "$app_pid" 2>/dev/null; then
             wait "$app_pid"
-            echo $?
+            code=$?
             return
         fi
         sleep 0.1
     done
-    echo running
 }
 
 geometry() { xwininfo -id "$window" | awk -F: "/$1/ { gsub(/ /, \"\", \$2); print \$2 }"; }
@@ -70,12 +107,12 @@ top=$(geometry 'Absolute upper-left Y')
 [ "$left,$top" = "356,312" ] && pass "centred on the 1024 x 768 screen" || fail "placed at $left,$top"
 expect "focus starts in the input" txtType 3 1
 
-xdotool type --delay 30 'Great Success'
-expect "typed text arrives" txtType 6 'Great Success'
+xdotool type --delay 30 'Testing 123'
+expect "typed text arrives" txtType 6 'Testing 123'
 xdotool key alt+c
-expect "Alt+C converts" txtVorbix 6 '62347 5ucc355'
+expect "Alt+C converts" txtVorbix 6 '73571n6 123'
 expect "result wholly selected (start)" txtVorbix 4 0
-expect "result wholly selected (end)" txtVorbix 5 13
+expect "result wholly selected (end)" txtVorbix 5 11
 expect "focus on Copy" cmdCopy 3 1
 expect "input frozen" txtType 2 0
 expect "Convert disabled" cmdConvert 2 0
@@ -83,16 +120,57 @@ sleep 0.3
 import -window root -crop "$(geometry Width)x$(geometry Height)+$left+$top" +repage "$shots/quorvane.png" &&
     pass "screenshot in $shots/quorvane.png"
 
+xdotool key alt+o
+expect_clipboard "Alt+O copies the result, with no line break" '73571n6 123'
+xdotool key alt+o
+expect_clipboard "Copy twice gives the same" '73571n6 123'
+
+xdotool key alt+q
+if wait_question; then
+    pass "Alt+Q asks 'Sure?'"
+    xdotool key n
+    wait_question_gone && pass "N answers No" || fail "the question stayed after N"
+fi
+wait_exit 1
+[ "$code" = running ] && pass "No keeps the program running" || fail "No ended the program: $code"
+expect "No keeps the result" txtVorbix 6 '73571n6 123'
+expect "No keeps the input frozen" txtType 2 0
+expect "No leaves the focus on Quit, where the press put it" cmdQuit 3 1
+expect_clipboard "No leaves the clipboard alone" '73571n6 123'
+
 xdotool key alt+l
 expect "Alt+L clears the result" txtVorbix 6 ''
 expect "Alt+L clears the input" txtType 6 ''
 expect "input enabled again" txtType 2 1
 expect "focus back in the input" txtType 3 1
+xdotool key alt+o
+expect_clipboard "Copy after Clear leaves an empty text" ''
 
+# A sentence far beyond the 32,767 units of old: pasted in, copied out whole.
+long=$(printf 'Great Success, literally. %.0s' $(seq 2000))
+printf '%s' "$long" | xclip -i -selection clipboard >/dev/null 2>&1
+xdotool key alt+l  # Copy took the focus; Clear brings it back to the input
+expect "focus in the input for pasting" txtType 3 1
+xdotool key ctrl+v
+expect "a ${#long}-character sentence pastes in" txtType 7 "${#long}"
+xdotool key alt+c alt+o
+expect_clipboard "and is copied out converted, whole" "$(printf '%s' "$long" | tr 'aAeEgGiIloOrRsStT' '44336611L00225577')"
+
+xdotool key alt+q
+if wait_question; then
+    xdotool key Return
+    wait_exit 15
+    [ "$code" = 0 ] && pass "Quit answered Yes (Enter) ends the program with code 0" || fail "after Yes: $code"
+fi
+wait_exit 0
+[ "$code" = running ] && kill "$app_pid" 2>/dev/null
+
+start_app || exit 1
 # The close control sits at the right end of the 16-pixel caption.
 xdotool mousemove $((left + $(geometry Width) - 11)) $((top + 11)) click 1
-code=$(wait_exit 15)
-[ "$code" = 0 ] && pass "the close control ends the program with code 0" || fail "after the close control: $code"
+wait_exit 15
+[ "$code" = 0 ] && pass "the close control ends the program with code 0, without asking" ||
+    fail "after the close control: $code"
 [ "$code" = running ] && kill "$app_pid" 2>/dev/null
 
 echo "$failures failure(s)"
