@@ -20,7 +20,7 @@ enum class ControlId : int {
 
 enum class ControlKind { Label, TextField, ReadOnlyTextField, Button };
 
-struct ControlSpec {
+struct ControlRow {
     ControlId id;
     const char* name;
     ControlKind kind;
@@ -30,7 +30,7 @@ struct ControlSpec {
     ControlId labelFor;  // for a label, the field it names; otherwise itself
 };
 
-struct FormSpec {
+struct FormRow {
     const char* name;
     const char16_t* title;
     int clientWidth, clientHeight;
@@ -38,13 +38,13 @@ struct FormSpec {
 
 inline constexpr int kTwipsPerInch = 1440;
 
-inline constexpr FormSpec kForm{"frmVorbix", u"Quorvane by Marbeck", 4575, 1830};
+inline constexpr FormRow kForm{"frmVorbix", u"Quorvane by Marbeck", 4575, 1830};
 
 // Listed in creation order: by tab position, except that each label comes
 // right before its field, since screen readers name a field after the label
 // created just before it. Labels never take the focus, so the tab order of
 // the focusable controls is this order too.
-inline constexpr std::array<ControlSpec, 8> kControls{{
+inline constexpr std::array<ControlRow, 8> kControls{{
     {ControlId::lblType, "lblType", ControlKind::Label, u"Type Here:",
      120, 0, 855, 255, 5, ControlId::txtType},
     {ControlId::txtType, "txtType", ControlKind::TextField, u"",
@@ -65,14 +65,14 @@ inline constexpr std::array<ControlSpec, 8> kControls{{
 
 constexpr std::size_t IndexOf(ControlId id) { return static_cast<std::size_t>(id); }
 
-constexpr const ControlSpec& Spec(ControlId id) { return kControls[IndexOf(id)]; }
+constexpr const ControlRow& Row(ControlId id) { return kControls[IndexOf(id)]; }
 
 // Rows are indexed by id; the focusable controls come in tab order; each
 // label stands right before the field it names.
 static_assert([] {
     int lastTab = -1;
     for (std::size_t i = 0; i < kControls.size(); ++i) {
-        const ControlSpec& row = kControls[i];
+        const ControlRow& row = kControls[i];
         if (IndexOf(row.id) != i) return false;
         if (row.kind == ControlKind::Label) {
             if (i + 1 == kControls.size() || kControls[i + 1].id != row.labelFor) return false;

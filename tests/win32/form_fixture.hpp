@@ -19,7 +19,7 @@ using win32::FrmVorbix;
 
 enum class Press { Mouse, AccessKey, SpaceOnFocus };
 
-inline std::u16string Caption(ControlId id) { return Spec(id).caption; }
+inline std::u16string Caption(ControlId id) { return Row(id).caption; }
 
 class FrmVorbixTest : public ::testing::Test {
 protected:
@@ -51,8 +51,8 @@ protected:
                    Utf8(reinterpret_cast<const char16_t*>(className)) + ")";
         }
         if (window == form.Handle()) return "frmVorbix";
-        for (const ControlSpec& spec : kControls) {
-            if (H(spec.id) == window) return spec.name;
+        for (const ControlRow& row : kControls) {
+            if (H(row.id) == window) return row.name;
         }
         return "(another window)";
     }
@@ -100,7 +100,7 @@ protected:
     void ExpectButtonsEnabled() {
         for (ControlId id : {ControlId::cmdCopy, ControlId::cmdClear, ControlId::cmdQuit,
                              ControlId::txtVorbix}) {
-            EXPECT_TRUE(Enabled(id)) << Spec(id).name;
+            EXPECT_TRUE(Enabled(id)) << Row(id).name;
         }
     }
 

@@ -42,16 +42,16 @@ int wmain() {
 
     // The controls were created in the table's order.
     HWND control = GetWindow(window, GW_CHILD);
-    for (const quorvane::ControlSpec& spec : quorvane::kControls) {
+    for (const quorvane::ControlRow& row : quorvane::kControls) {
         if (!control) return 2;
         DWORD start = 0;
         DWORD end = 0;
-        if (spec.kind == quorvane::ControlKind::TextField || spec.kind == quorvane::ControlKind::ReadOnlyTextField) {
+        if (row.kind == quorvane::ControlKind::TextField || row.kind == quorvane::ControlKind::ReadOnlyTextField) {
             const auto selection = static_cast<DWORD>(SendMessageW(control, EM_GETSEL, 0, 0));
             start = LOWORD(selection);
             end = HIWORD(selection);
         }
-        std::printf("%s\t%d\t%d\t%lu\t%lu\t%s\n", spec.name, IsWindowEnabled(control) ? 1 : 0,
+        std::printf("%s\t%d\t%d\t%lu\t%lu\t%s\n", row.name, IsWindowEnabled(control) ? 1 : 0,
                     thread.hwndFocus == control ? 1 : 0, start, end, Utf8(TextOf(control)).c_str());
         control = GetWindow(control, GW_HWNDNEXT);
     }

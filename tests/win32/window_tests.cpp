@@ -22,12 +22,12 @@ using win32::FrmVorbix;
 
 TEST_F(FrmVorbixTest, StartsReadyAndCentredWithAFixedToolFrame) {
     EXPECT_EQ(Utf8(TextOf(form.Handle())), "Quorvane by Marbeck");
-    for (const ControlSpec& spec : kControls) {
-        EXPECT_EQ(TextOf(H(spec.id)), Caption(spec.id)) << spec.name;
-        EXPECT_TRUE(Enabled(spec.id)) << spec.name;
-        EXPECT_TRUE(IsWindowVisible(H(spec.id))) << spec.name;
-        const int id = GetDlgCtrlID(H(spec.id));
-        EXPECT_TRUE(id != IDOK && id != IDCANCEL) << spec.name << " has id " << id;
+    for (const ControlRow& row : kControls) {
+        EXPECT_EQ(TextOf(H(row.id)), Caption(row.id)) << row.name;
+        EXPECT_TRUE(Enabled(row.id)) << row.name;
+        EXPECT_TRUE(IsWindowVisible(H(row.id))) << row.name;
+        const int id = GetDlgCtrlID(H(row.id));
+        EXPECT_TRUE(id != IDOK && id != IDCANCEL) << row.name << " has id " << id;
     }
     EXPECT_EQ(Focus(), "txtType");
 
@@ -41,7 +41,7 @@ TEST_F(FrmVorbixTest, StartsReadyAndCentredWithAFixedToolFrame) {
     EXPECT_TRUE(GetWindowLongPtrW(H(ControlId::txtVorbix), GWL_STYLE) & ES_READONLY);
     for (ControlId field : {ControlId::txtType, ControlId::txtVorbix}) {
         const auto limit = static_cast<unsigned long>(SendMessageW(H(field), EM_GETLIMITTEXT, 0, 0));
-        EXPECT_GT(limit, 1000000ul) << Spec(field).name;
+        EXPECT_GT(limit, 1000000ul) << Row(field).name;
     }
 
     RECT work{};
@@ -74,47 +74,47 @@ void ExpectLayoutAt(const FrmVorbix& form, UINT dpi) {
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     const auto scaled = [dpi](int twips) { return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch); };
 
-    for (const ControlSpec& spec : kControls) {
-        HWND control = form.Handle(spec.id);
+    for (const ControlRow& row : kControls) {
+        HWND control = form.Handle(row.id);
         RECT rect{};
         GetWindowRect(control, &rect);
         MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&rect), 2);
-        EXPECT_EQ(rect.left, scaled(spec.left)) << spec.name << " at dpi " << dpi;
-        EXPECT_EQ(rect.top, scaled(spec.top)) << spec.name << " at dpi " << dpi;
-        EXPECT_EQ(rect.bottom - rect.top, scaled(spec.height)) << spec.name << " at dpi " << dpi;
+        EXPECT_EQ(rect.left, scaled(row.left)) << row.name << " at dpi " << dpi;
+        EXPECT_EQ(rect.top, scaled(row.top)) << row.name << " at dpi " << dpi;
+        EXPECT_EQ(rect.bottom - rect.top, scaled(row.height)) << row.name << " at dpi " << dpi;
 
         const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-        ASSERT_NE(font, nullptr) << spec.name << " has the system font";
+        ASSERT_NE(font, nullptr) << row.name << " has the system font";
         LOGFONTW logFont{};
         GetObjectW(font, sizeof logFont, &logFont);
         EXPECT_EQ(Utf8(reinterpret_cast<const char16_t*>(logFont.lfFaceName)),
                   Utf8(reinterpret_cast<const char16_t*>(metrics.lfMessageFont.lfFaceName)))
-            << spec.name;
+            << row.name;
         EXPECT_NEAR(std::abs(logFont.lfHeight),
                     MulDiv(std::abs(metrics.lfMessageFont.lfHeight), static_cast<int>(dpi),
                            static_cast<int>(win32::DpiOf(nullptr))),
                     1)
-            << spec.name << " at dpi " << dpi;
+            << row.name << " at dpi " << dpi;
 
         // Every caption fits: a label may grow to the right, nothing else.
         HDC dc = GetDC(control);
         HGDIOBJ previous = SelectObject(dc, font);
-        const std::u16string caption = spec.caption;
+        const std::u16string caption = row.caption;
         SIZE extent{};
         GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(caption.c_str()),
                               static_cast<int>(caption.size()), &extent);
         SelectObject(dc, previous);
         ReleaseDC(control, dc);
         const int width = rect.right - rect.left;
-        if (spec.kind == ControlKind::Label) {
-            EXPECT_GE(width, scaled(spec.width)) << spec.name;
-            EXPECT_GE(width, extent.cx) << spec.name << " clips \"" << Utf8(caption) << "\"";
-            EXPECT_LE(extent.cy, rect.bottom - rect.top) << spec.name;
+        if (row.kind == ControlKind::Label) {
+            EXPECT_GE(width, scaled(row.width)) << row.name;
+            EXPECT_GE(width, extent.cx) << row.name << " clips \"" << Utf8(caption) << "\"";
+            EXPECT_LE(extent.cy, rect.bottom - rect.top) << row.name;
         } else {
-            EXPECT_EQ(width, scaled(spec.width)) << spec.name << " at dpi " << dpi;
+            EXPECT_EQ(width, scaled(row.width)) << row.name << " at dpi " << dpi;
         }
-        if (spec.kind == ControlKind::Button) {
-            EXPECT_LT(extent.cx, width) << spec.name << " caption wider than the button";
+        if (row.kind == ControlKind::Button) {
+            EXPECT_LT(extent.cx, width) << row.name << " caption wider than the button";
         }
     }
 }
@@ -144,7 +144,7 @@ TEST_F(FrmVorbixTest, FieldBordersShowUnderTheirLabels) {
         const COLORREF underLabel = GetPixel(dc, rect.left + 20, rect.top);
         // Two thirds along, the border is clear of every other control.
         const COLORREF clear = GetPixel(dc, rect.left + (rect.right - rect.left) * 2 / 3, rect.top);
-        EXPECT_EQ(underLabel, clear) << Spec(field).name << " top border under its label " << std::hex
+        EXPECT_EQ(underLabel, clear) << Row(field).name << " top border under its label " << std::hex
                                      << underLabel << ", elsewhere " << clear;
     }
     ReleaseDC(nullptr, dc);
@@ -153,7 +153,7 @@ TEST_F(FrmVorbixTest, FieldBordersShowUnderTheirLabels) {
 TEST_F(FrmVorbixTest, AccessKeysAreAlwaysUnderlined) {
     for (ControlId id : {ControlId::cmdConvert, ControlId::cmdCopy, ControlId::cmdClear, ControlId::cmdQuit}) {
         const auto state = SendMessageW(H(id), WM_QUERYUISTATE, 0, 0);
-        EXPECT_FALSE(state & UISF_HIDEACCEL) << Spec(id).name << " ui state " << state;
+        EXPECT_FALSE(state & UISF_HIDEACCEL) << Row(id).name << " ui state " << state;
     }
 }
 

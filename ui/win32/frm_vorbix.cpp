@@ -145,19 +145,19 @@ LRESULT FrmVorbix::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool FrmVorbix::OnCreate() {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
-    for (const ControlSpec& spec : kControls) {
-        const Win32Control control = ControlFor(spec.kind);
-        const int id = kFirstControlId + static_cast<int>(IndexOf(spec.id));
-        HWND handle = CreateWindowExW(control.exStyle, control.className, Wide(spec.caption),
+    for (const ControlRow& row : kControls) {
+        const Win32Control control = ControlFor(row.kind);
+        const int id = kFirstControlId + static_cast<int>(IndexOf(row.id));
+        HWND handle = CreateWindowExW(control.exStyle, control.className, Wide(row.caption),
                                       WS_CHILD | WS_VISIBLE | control.style, 0, 0, 0, 0, window_,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                                       nullptr);
         if (!handle) return false;
         // Lift the edit control's default typing limit of 30,000 units.
-        if (spec.kind != ControlKind::Label && spec.kind != ControlKind::Button) {
+        if (row.kind != ControlKind::Label && row.kind != ControlKind::Button) {
             SendMessageW(handle, EM_SETLIMITTEXT, 0, 0);
         }
-        controls_[IndexOf(spec.id)] = handle;
+        controls_[IndexOf(row.id)] = handle;
     }
     lastFocus_ = Handle(ControlId::txtType);
     ApplyDpi(DpiOf(window_));
@@ -169,14 +169,14 @@ bool FrmVorbix::OnCreate() {
 void FrmVorbix::OnCommand(int id, UINT code) {
     const int index = id - kFirstControlId;
     if (index < 0 || index >= static_cast<int>(kControls.size())) return;  // Enter, Esc
-    const ControlSpec& spec = kControls[static_cast<std::size_t>(index)];
-    const bool isButton = spec.kind == ControlKind::Button;
+    const ControlRow& row = kControls[static_cast<std::size_t>(index)];
+    const bool isButton = row.kind == ControlKind::Button;
     if (isButton && code == BN_CLICKED) {
-        Raise(*this, spec.id, ControlEvent::Click);
+        Raise(*this, row.id, ControlEvent::Click);
     } else if (!isButton && code == EN_CHANGE) {
-        Raise(*this, spec.id, ControlEvent::Change);
+        Raise(*this, row.id, ControlEvent::Change);
     } else if (!isButton && code == EN_SETFOCUS) {
-        Raise(*this, spec.id, ControlEvent::GotFocus);
+        Raise(*this, row.id, ControlEvent::GotFocus);
     }
 }
 
@@ -219,21 +219,21 @@ void FrmVorbix::ApplyDpi(UINT dpi) {
     HFONT font = CreateMessageFont(dpi);
     HDC dc = GetDC(window_);
     HGDIOBJ previous = SelectObject(dc, font);
-    for (const ControlSpec& spec : kControls) {
-        HWND handle = Handle(spec.id);
-        int width = TwipsToPixels(spec.width, dpi);
-        if (spec.kind == ControlKind::Label) {
+    for (const ControlRow& row : kControls) {
+        HWND handle = Handle(row.id);
+        int width = TwipsToPixels(row.width, dpi);
+        if (row.kind == ControlKind::Label) {
             // Today's fonts are wider than the layout was drawn for: a
             // caption grows its label to the right rather than being cut.
             SIZE extent{};
-            GetTextExtentPoint32W(dc, Wide(spec.caption),
-                                  static_cast<int>(std::char_traits<char16_t>::length(spec.caption)),
+            GetTextExtentPoint32W(dc, Wide(row.caption),
+                                  static_cast<int>(std::char_traits<char16_t>::length(row.caption)),
                                   &extent);
             width = std::max(width, static_cast<int>(extent.cx));
         }
         SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        SetWindowPos(handle, nullptr, TwipsToPixels(spec.left, dpi), TwipsToPixels(spec.top, dpi),
-                     width, TwipsToPixels(spec.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(handle, nullptr, TwipsToPixels(row.left, dpi), TwipsToPixels(row.top, dpi),
+                     width, TwipsToPixels(row.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     SelectObject(dc, previous);
     ReleaseDC(window_, dc);
@@ -247,12 +247,12 @@ void FrmVorbix::TuckLabelsUnderControls() {
     // A label touches the field below it by a pixel; painted on top, it would
     // hide that field's border. Each label is clipped to what no other
     // control covers, as if it lay beneath them.
-    for (const ControlSpec& label : kControls) {
+    for (const ControlRow& label : kControls) {
         if (label.kind != ControlKind::Label) continue;
         RECT own{};
         GetWindowRect(Handle(label.id), &own);
         HRGN visible = CreateRectRgn(0, 0, own.right - own.left, own.bottom - own.top);
-        for (const ControlSpec& other : kControls) {
+        for (const ControlRow& other : kControls) {
             if (other.kind == ControlKind::Label) continue;
             RECT covered{};
             GetWindowRect(Handle(other.id), &covered);
