@@ -110,10 +110,12 @@ LRESULT CALLBACK FrmVorbix::WindowProc(HWND window, UINT message, WPARAM wParam,
     auto* self = reinterpret_cast<FrmVorbix*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
+        // The window's last message: the object may outlive it, detached.
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         self->window_ = nullptr;
         self->controls_ = {};
         self->lastFocus_ = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
     }
     return self->OnMessage(message, wParam, lParam);
 }
