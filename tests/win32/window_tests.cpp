@@ -16,8 +16,6 @@
 namespace quorvane::testing {
 namespace {
 
-using win32::FrmVorbix;
-
 // ---- Start-up -------------------------------------------------------------
 
 TEST_F(FrmVorbixTest, StartsReadyAndCentredWithAFixedToolFrame) {

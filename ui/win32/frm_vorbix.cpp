@@ -23,6 +23,8 @@ const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_
 constexpr wchar_t kClassName[] = L"frmVorbix";
 // A fixed tool window with a close control only. It is the program's only
 // window, so it stays on the taskbar and in Alt+Tab all the same.
+// No WS_CLIPCHILDREN: each label touches the field below it by a pixel, and
+// the field, painted after the label above it, must keep its border there.
 constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
 
@@ -239,32 +241,9 @@ void FrmVorbix::ApplyDpi(UINT dpi) {
     }
     SelectObject(dc, previous);
     ReleaseDC(window_, dc);
-    TuckLabelsUnderControls();
     if (font_) DeleteObject(font_);
     font_ = font;
     InvalidateRect(window_, nullptr, TRUE);
-}
-
-void FrmVorbix::TuckLabelsUnderControls() {
-    // A label touches the field below it by a pixel; painted on top, it would
-    // hide that field's border. Each label is clipped to what no other
-    // control covers, as if it lay beneath them.
-    for (const ControlRow& label : kControls) {
-        if (label.kind != ControlKind::Label) continue;
-        RECT own{};
-        GetWindowRect(Handle(label.id), &own);
-        HRGN visible = CreateRectRgn(0, 0, own.right - own.left, own.bottom - own.top);
-        for (const ControlRow& other : kControls) {
-            if (other.kind == ControlKind::Label) continue;
-            RECT covered{};
-            GetWindowRect(Handle(other.id), &covered);
-            OffsetRect(&covered, -own.left, -own.top);
-            HRGN cut = CreateRectRgnIndirect(&covered);
-            CombineRgn(visible, visible, cut, RGN_DIFF);
-            DeleteObject(cut);
-        }
-        SetWindowRgn(Handle(label.id), visible, TRUE);  // the window owns the region now
-    }
 }
 
 std::u16string FrmVorbix::Text(ControlId control) const {

@@ -51,7 +51,6 @@ private:
     void OnDpiChanged(UINT dpi, const RECT& suggested);
     void ApplyDpi(UINT dpi);
     void RestoreFocus();
-    void TuckLabelsUnderControls();
 
     HWND window_ = nullptr;
     std::array<HWND, kControls.size()> controls_{};
