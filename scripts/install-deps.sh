@@ -8,6 +8,11 @@ packages=(
     g++-mingw-w64-x86-64 g++-mingw-w64-i686        # the Windows programs
     wine64                                         # runs the 64-bit one
     xvfb xdotool xclip x11-utils imagemagick       # a virtual display to drive it on
+    qt6-base-dev qt6-base-dev-tools                # the native Linux program
+    openbox                                        # a real window manager to test under
+    at-spi2-core python3-pyatspi dbus-x11          # what a screen reader reads
+    clang libclang-rt-14-dev                       # fuzzing and sanitizers
+    dpkg-dev file lintian desktop-file-utils       # packages and their checks
 )
 
 missing=()

@@ -63,19 +63,10 @@ protected:
 
 // ---- Copy -----------------------------------------------------------------
 
-struct CopyCase {
-    const char* name;
-    bool convert;
-    bool clearAfter;
-    Press press;
-    std::u16string_view expected;
-    friend void PrintTo(const CopyCase& c, std::ostream* out) { *out << c.name; }
-};
-
-class Copy : public CopyQuitTest, public ::testing::WithParamInterface<CopyCase> {};
+class Copy : public CopyQuitTest, public ::testing::WithParamInterface<CopyScenario> {};
 
 TEST_P(Copy, PutsExactlyTheResultOnTheClipboardAndChangesNothing) {
-    const CopyCase& c = GetParam();
+    const CopyScenario& c = GetParam();
     Type(u"Testing 123");
     if (c.convert) ConvertWithAltC();
     if (c.clearAfter) {
@@ -94,13 +85,8 @@ TEST_P(Copy, PutsExactlyTheResultOnTheClipboardAndChangesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, Copy,
-    ::testing::Values(CopyCase{"AfterConvertByAltO", true, false, Press::AccessKey, u"73571n6 123"},
-                      CopyCase{"AfterConvertByMouse", true, false, Press::Mouse, u"73571n6 123"},
-                      CopyCase{"BeforeAnyConversion", false, false, Press::AccessKey, u""},
-                      CopyCase{"AfterClear", true, true, Press::Mouse, u""}),
-    [](const ::testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(States, Copy, ::testing::ValuesIn(kCopyScenarios),
+                         [](const ::testing::TestParamInfo<CopyScenario>& info) { return info.param.name; });
 
 TEST_F(CopyQuitTest, CopiesAResultFarBeyondTheTypingLimitWhole) {
     std::u16string text;
@@ -250,14 +236,7 @@ void ExpectTheQuestion(const Question& seen) {
     EXPECT_TRUE(seen.closedByKey) << "the key press did not answer it";
 }
 
-struct QuitCase {
-    const char* name;
-    bool convertFirst;
-    Press press;
-    friend void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.name; }
-};
-
-class Quit : public CopyQuitTest, public ::testing::WithParamInterface<QuitCase> {
+class Quit : public CopyQuitTest, public ::testing::WithParamInterface<QuitScenario> {
 protected:
     void PressQuit(Press press) {
         if (press == Press::Mouse) {
@@ -269,7 +248,7 @@ protected:
 };
 
 TEST_P(Quit, AnsweredNoChangesNothing) {
-    const QuitCase& c = GetParam();
+    const QuitScenario& c = GetParam();
     Type(u"Testing 123");
     if (c.convertFirst) ConvertWithAltC();
     ASSERT_TRUE(PutOnClipboard(form.Handle(), u"kept"));
@@ -290,7 +269,7 @@ TEST_P(Quit, AnsweredNoChangesNothing) {
 }
 
 TEST_P(Quit, AnsweredYesEndsTheProgram) {
-    const QuitCase& c = GetParam();
+    const QuitScenario& c = GetParam();
     Type(u"Testing 123");
     if (c.convertFirst) ConvertWithAltC();
     HWND window = form.Handle();
@@ -304,11 +283,8 @@ TEST_P(Quit, AnsweredYesEndsTheProgram) {
         << "window alive " << IsWindow(window) << ", quit code " << LastQuitCode();
 }
 
-INSTANTIATE_TEST_SUITE_P(Presses, Quit,
-                         ::testing::Values(QuitCase{"ReadyByAltQ", false, Press::AccessKey},
-                                           QuitCase{"ConvertedByAltQ", true, Press::AccessKey},
-                                           QuitCase{"ConvertedByMouse", true, Press::Mouse}),
-                         [](const ::testing::TestParamInfo<QuitCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Presses, Quit, ::testing::ValuesIn(kQuitScenarios),
+                         [](const ::testing::TestParamInfo<QuitScenario>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quorvane::testing

@@ -7,8 +7,10 @@
 #include <windows.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
+#include "tests/scenarios.hpp"
 #include "tests/win32/driver.hpp"
 #include "ui/controls.hpp"
 #include "ui/win32/frm_vorbix.hpp"
@@ -17,9 +19,14 @@ namespace quorvane::testing {
 
 using win32::FrmVorbix;
 
-enum class Press { Mouse, AccessKey, SpaceOnFocus };
-
 inline std::u16string Caption(ControlId id) { return Row(id).caption; }
+
+// Test output names a scenario by its name.
+template <typename Scenario>
+    requires requires(const Scenario& scenario) { scenario.name; }
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+    *out << scenario.name;
+}
 
 class FrmVorbixTest : public ::testing::Test {
 protected:

@@ -157,17 +157,10 @@ TEST_F(FrmVorbixTest, AccessKeysAreAlwaysUnderlined) {
 
 // ---- Conversion cycle -----------------------------------------------------
 
-struct ConvertCase {
-    const char* name;
-    std::u16string_view typed;
-    std::u16string_view expected;
-    Press press;
-};
-
-class ConvertCycle : public FrmVorbixTest, public ::testing::WithParamInterface<ConvertCase> {};
+class ConvertCycle : public FrmVorbixTest, public ::testing::WithParamInterface<ConvertScenario> {};
 
 TEST_P(ConvertCycle, ShowsTheResultSelectedAndFreezesTheInput) {
-    const ConvertCase& c = GetParam();
+    const ConvertScenario& c = GetParam();
     Type(c.typed);
     switch (c.press) {
         case Press::Mouse:
@@ -191,26 +184,13 @@ TEST_P(ConvertCycle, ShowsTheResultSelectedAndFreezesTheInput) {
         << SelectionOf(H(ControlId::txtVorbix)).end;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presses, ConvertCycle,
-    ::testing::Values(ConvertCase{"TestingByMouse", u"Testing 123", u"73571n6 123", Press::Mouse},
-                      ConvertCase{"GreatSuccessByAltC", u"Great Success", u"62347 5ucc355", Press::AccessKey},
-                      ConvertCase{"HelloWorldBySpace", u"Hello World", u"H3LL0 W02Ld", Press::SpaceOnFocus},
-                      ConvertCase{"EmptyInputStillConverts", u"", u"", Press::AccessKey},
-                      ConvertCase{"AccentsPassThrough", u"Cr\u00e8me br\u00fbl\u00e9e",
-                                  u"C2\u00e8m3 b2\u00fbL\u00e93", Press::Mouse}),
-    [](const ::testing::TestParamInfo<ConvertCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Presses, ConvertCycle, ::testing::ValuesIn(kConvertScenarios),
+                         [](const ::testing::TestParamInfo<ConvertScenario>& info) { return info.param.name; });
 
-struct ClearCase {
-    const char* name;
-    bool convertFirst;
-    Press press;
-};
-
-class ClearCycle : public FrmVorbixTest, public ::testing::WithParamInterface<ClearCase> {};
+class ClearCycle : public FrmVorbixTest, public ::testing::WithParamInterface<ClearScenario> {};
 
 TEST_P(ClearCycle, EmptiesBothFieldsAndReturnsToTheInput) {
-    const ClearCase& c = GetParam();
+    const ClearScenario& c = GetParam();
     Type(u"Draft text");
     if (c.convertFirst) ConvertWithAltC();
     if (c.press == Press::Mouse) {
@@ -231,12 +211,8 @@ TEST_P(ClearCycle, EmptiesBothFieldsAndReturnsToTheInput) {
     Type(u"again");
 }
 
-INSTANTIATE_TEST_SUITE_P(States, ClearCycle,
-                         ::testing::Values(ClearCase{"InReadyByMouse", false, Press::Mouse},
-                                           ClearCase{"InReadyByAltL", false, Press::AccessKey},
-                                           ClearCase{"InConvertedByMouse", true, Press::Mouse},
-                                           ClearCase{"InConvertedByAltL", true, Press::AccessKey}),
-                         [](const ::testing::TestParamInfo<ClearCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(States, ClearCycle, ::testing::ValuesIn(kClearScenarios),
+                         [](const ::testing::TestParamInfo<ClearScenario>& info) { return info.param.name; });
 
 TEST_F(FrmVorbixTest, InputSelectsAllOfItsTextWhenItGetsTheFocus) {
     Type(u"hello world");

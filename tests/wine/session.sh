@@ -4,6 +4,8 @@
 #   session.sh run DIR CMD...    run CMD inside them
 #   session.sh stop DIR          end Wine and the display
 set -euo pipefail
+# shellcheck source=../display.sh
+source "$(dirname "$0")/../display.sh"
 
 action=${1:?start, run or stop}
 dir=${2:?session folder}
@@ -20,17 +22,7 @@ start)
     dpi=${1:-96}
     "$0" stop "$dir"  # what an interrupted run may have left
     rm -rf "$dir"
-    mkdir -p "$dir"
-    # Xvfb picks a free display itself, so sessions started together never share one.
-    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" \
-        >"$dir/xvfb.log" 2>&1 </dev/null &
-    echo $! >"$dir/xvfb.pid"
-    for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
-    display=$(head -n 1 "$dir/display")
-    [ -n "$display" ] || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; exit 1; }
-    export DISPLAY=":$display"
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; exit 1; }
+    display_start "$dir"
     wine_env
     /usr/lib/wine/wine64 wineboot -i >"$dir/wineboot.log" 2>&1 </dev/null
     # No window manager runs here: Wine places and focuses windows itself.
@@ -43,9 +35,6 @@ start)
         done
     fi
     /usr/lib/wine/wineserver64 -w
-    cat >"$dir/env" <<ENV
-export DISPLAY=$DISPLAY
-ENV
     echo "Wine session in $dir on display $DISPLAY at $dpi DPI"
     ;;
 run)
@@ -62,7 +51,7 @@ stop)
         /usr/lib/wine/wineserver64 -k 2>/dev/null || true
         /usr/lib/wine/wineserver64 -w 2>/dev/null || true
     fi
-    [ -f "$dir/xvfb.pid" ] && kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
+    display_stop "$dir"
     ;;
 *)
     echo "unknown action $action" >&2

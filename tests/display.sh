@@ -1,0 +1,25 @@
+# Sourced by the test scripts: a private virtual X display (Xvfb) whose
+# files live in a folder of its own.
+#   display_start DIR   starts it, exports DISPLAY and writes DIR/env
+#   display_stop DIR    ends it
+
+display_start() {
+    local dir=$1 display
+    mkdir -p "$dir"
+    # Xvfb picks a free display itself, so sessions started together never share one.
+    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" \
+        >"$dir/xvfb.log" 2>&1 </dev/null &
+    echo $! >"$dir/xvfb.pid"
+    for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+    display=$(head -n 1 "$dir/display")
+    [ -n "$display" ] || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; return 1; }
+    export DISPLAY=":$display"
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not answer" >&2; cat "$dir/xvfb.log" >&2; return 1; }
+    echo "export DISPLAY=$DISPLAY" >"$dir/env"
+}
+
+display_stop() {
+    [ -f "$1/xvfb.pid" ] && kill "$(cat "$1/xvfb.pid")" 2>/dev/null
+    return 0
+}

@@ -1,0 +1,619 @@
+// The real main window, created in this process on an X display and driven
+// by key and mouse events that take a user's road through Qt (the window
+// system interface, shortcuts, focus). What other programs see, the X
+// clipboard and the accessibility tree, is read back as they read it.
+
+#define QTEST_QPA_MOUSE_HANDLING  // mouse events through the window, as a user's
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+
+#include "tests/scenarios.hpp"
+#include "ui/controls.hpp"
+#include "ui/qt/frm_vorbix.hpp"
+#include "ui/qt/text.hpp"
+
+namespace quorvane::testing {
+namespace {
+
+using qt::ToQString;
+
+QString NameOf(const QWidget* widget) { return widget ? widget->objectName() : QStringLiteral("(none)"); }
+
+// What Copy and a refused Quit must leave as it was.
+struct WindowState {
+    QString input, result;
+    bool inputEnabled, convertEnabled;
+    int resultSelectionStart, resultSelectionLength;
+    QString focus;
+    bool operator==(const WindowState&) const = default;
+};
+
+char* toString(const WindowState& s) {
+    return QTest::toString(QStringLiteral("{input \"%1\" %2, Convert %3, result \"%4\" selected %5+%6, focus %7}")
+                               .arg(s.input, s.inputEnabled ? "enabled" : "disabled",
+                                    s.convertEnabled ? "enabled" : "disabled", s.result)
+                               .arg(s.resultSelectionStart)
+                               .arg(s.resultSelectionLength)
+                               .arg(s.focus));
+}
+
+// The X clipboard's text as another program reads it, or a note saying why
+// there is none: xclip fails when nobody owns the clipboard.
+QString ClipboardSeenByXclip(const char* target = "UTF8_STRING") {
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard", "-t", target});
+    if (!xclip.waitForFinished(5000) || xclip.exitCode() != 0) return QStringLiteral("(xclip failed)");
+    return QString::fromUtf8(xclip.readAllStandardOutput());
+}
+
+// Empties the clipboard and puts a text on it, with a private format beside it.
+void PutOnClipboard(const QString& text) {
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setData(QStringLiteral("application/x-quorvane-test"), "private");
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+}
+
+// The quit question as it looked while it was up.
+struct Question {
+    bool found = false;
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    bool yesIsDefault = false;
+    bool ownedByTheWindow = false;
+    bool modal = false;
+    bool answered = false;
+};
+
+}  // namespace
+
+class FrmVorbixTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsReadyCentredInAFixedFrame();
+    void controlsSitAtTheirPlacesInTheDefaultFont();
+    void screenReadersGetNamesAndStates();
+
+    void convertCycle_data();
+    void convertCycle();
+    void clearCycle_data();
+    void clearCycle();
+    void inputSelectsAllOfItsTextWhenItGetsTheFocus_data();
+    void inputSelectsAllOfItsTextWhenItGetsTheFocus();
+    void aClickInTheFocusedInputPlacesTheCursor();
+    void tabFollowsTheTableAndSkipsDisabledControls();
+    void enterInAFieldAndEscPressNothing();
+    void enterPressesTheFocusedButton();
+    void textsBeyondQtsDefaultLimitConvertInFull();
+    void focusReturnsWhenTheWindowIsActivatedAgain();
+
+    void copy_data();
+    void copy();
+    void copiesALongResultWhole();
+    void quitAnsweredNo_data();
+    void quitAnsweredNo();
+    void quitAnsweredYes_data();
+    void quitAnsweredYes();
+
+private:
+    QWidget* W(ControlId id) const { return form->Control(id); }
+    QLineEdit* Field(ControlId id) const { return static_cast<QLineEdit*>(W(id)); }
+    QString Text(ControlId id) const { return W(id)->property("text").toString(); }
+    bool Enabled(ControlId id) const { return W(id)->isEnabled(); }
+    QString Focus() const { return NameOf(QApplication::focusWidget()); }
+    WindowState State() const;
+
+    // Keys go to whichever window has the keyboard, as a user's do.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void Type(const QString& text);
+    void Click(ControlId id, QPoint at = {});
+    void PressButton(ControlId id, Press press);
+    // Tab (or Shift+Tab) once; answers where the focus went.
+    QString TabFrom(bool backwards);
+    // Types into the input field, presses Convert and waits for the result.
+    void Convert(const QString& typed);
+    // Answers the quit question with a key once it is up, noting what it saw.
+    void AnswerQuestion(Qt::Key key, Question& seen);
+
+    std::unique_ptr<qt::FrmVorbix> form;
+};
+
+// ---- Fixture and drivers ----------------------------------------------------
+
+void FrmVorbixTest::init() {
+    form = std::make_unique<qt::FrmVorbix>();
+    form->ShowCentred();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTRY_COMPARE(Focus(), QStringLiteral("txtType"));
+}
+
+void FrmVorbixTest::cleanup() { form.reset(); }
+
+WindowState FrmVorbixTest::State() const {
+    const QLineEdit* result = Field(ControlId::txtVorbix);
+    return {Text(ControlId::txtType),    Text(ControlId::txtVorbix), Enabled(ControlId::txtType),
+            Enabled(ControlId::cmdConvert), result->selectionStart(), result->selectionLength(),
+            Focus()};
+}
+
+void FrmVorbixTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWindow* window = QGuiApplication::focusWindow();
+    QVERIFY2(window, "no window has the keyboard");
+    QTest::keyClick(window, key, modifiers);
+}
+
+void FrmVorbixTest::Type(const QString& text) {
+    const QString before = Text(ControlId::txtType);
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), Qt::Key(c.toUpper().unicode()),
+                            QString(c), Qt::NoModifier);
+    }
+    QTRY_COMPARE(Text(ControlId::txtType), before + text);
+}
+
+void FrmVorbixTest::Click(ControlId id, QPoint at) { QTest::mouseClick(W(id), Qt::LeftButton, {}, at); }
+
+void FrmVorbixTest::PressButton(ControlId id, Press press) {
+    switch (press) {
+        case Press::Mouse:
+            Click(id);
+            break;
+        case Press::AccessKey: {
+            const std::u16string_view caption = Row(id).caption;
+            const QChar key = QChar(caption[caption.find(u'&') + 1]).toUpper();
+            Key(Qt::Key(key.unicode()), Qt::AltModifier);
+            break;
+        }
+        case Press::SpaceOnFocus:
+            while (Focus() != QLatin1String(Row(id).name)) {
+                const QString before = Focus();
+                Key(Qt::Key_Tab);
+                QVERIFY2(Focus() != before, "Tab did not move the focus");
+            }
+            Key(Qt::Key_Space);
+            break;
+    }
+}
+
+QString FrmVorbixTest::TabFrom(bool backwards) {
+    Key(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    return Focus();
+}
+
+void FrmVorbixTest::Convert(const QString& typed) {
+    Type(typed);
+    PressButton(ControlId::cmdConvert, Press::AccessKey);
+    QTRY_COMPARE(Focus(), QStringLiteral("cmdCopy"));
+}
+
+void FrmVorbixTest::AnswerQuestion(Qt::Key key, Question& seen) {
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll, key, &seen] {
+        // Runs inside the question's own event loop, once it has the keyboard.
+        QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isActiveWindow()) return;
+        poll->stop();
+        poll->deleteLater();
+        seen.found = true;
+        seen.text = box->text();
+        seen.title = box->windowTitle();
+        seen.icon = box->icon();
+        seen.buttons = box->standardButtons();
+        seen.yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+        seen.ownedByTheWindow = box->parentWidget() == form.get() &&
+                                box->windowHandle()->transientParent() == form->windowHandle();
+        seen.modal = box->isModal();
+        Key(key);
+        for (int i = 0; i < 150 && box && box->isVisible(); ++i) QTest::qWait(20);
+        seen.answered = !box || !box->isVisible();
+        if (!seen.answered) box->reject();  // never leave the test hanging
+    });
+    poll->start(20);
+}
+
+void ExpectTheQuestion(const Question& seen) {
+    QVERIFY2(seen.found, "no question came up");
+    QCOMPARE(seen.text, QStringLiteral("Are you sure you want to quit?"));
+    QCOMPARE(seen.title, QStringLiteral("Sure?"));
+    QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    QVERIFY2(seen.yesIsDefault, "Yes is the default button");
+    QCOMPARE(seen.icon, QMessageBox::Question);
+    QVERIFY2(seen.ownedByTheWindow, "owned by the main window");
+    QVERIFY2(seen.modal, "modal");
+    QVERIFY2(seen.answered, "the key press did not answer it");
+}
+
+// ---- Start-up and layout ----------------------------------------------------
+
+void FrmVorbixTest::startsReadyCentredInAFixedFrame() {
+    QCOMPARE(form->windowTitle(), QStringLiteral("Quorvane by Marbeck"));
+    for (const ControlRow& row : kControls) {
+        QCOMPARE(Text(row.id), ToQString(row.kind == ControlKind::Button || row.kind == ControlKind::Label
+                                             ? row.caption
+                                             : u""));
+        QVERIFY2(Enabled(row.id), row.name);
+        QVERIFY2(W(row.id)->isVisible(), row.name);
+    }
+    QCOMPARE(Focus(), QStringLiteral("txtType"));
+    QVERIFY(Field(ControlId::txtVorbix)->isReadOnly());
+    QVERIFY(!Field(ControlId::txtType)->isReadOnly());
+    for (ControlId field : {ControlId::txtType, ControlId::txtVorbix}) {
+        QVERIFY2(Field(field)->maxLength() > 1000000, Row(field).name);
+    }
+
+    // Fixed size, a close control and nothing else.
+    QCOMPARE(form->size(), QSize(305, 122));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form->windowType(), Qt::Window);  // a tool window would leave the taskbar
+    QVERIFY(!form->windowIcon().isNull());
+
+    // Centred, frame and all, once a window manager has framed it.
+    const QRect screen = form->screen()->availableGeometry();
+    QTRY_VERIFY2((form->frameGeometry().center() - screen.center()).manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                .arg(form->frameGeometry().x())
+                                .arg(form->frameGeometry().y())
+                                .arg(form->frameGeometry().width())
+                                .arg(form->frameGeometry().height())));
+}
+
+void FrmVorbixTest::controlsSitAtTheirPlacesInTheDefaultFont() {
+    const auto pixels = [](int twips) { return twips / 15; };
+    for (const ControlRow& row : kControls) {
+        const QRect place = W(row.id)->geometry();
+        const QString where = QStringLiteral("%1 at %2,%3 %4x%5")
+                                  .arg(row.name)
+                                  .arg(place.x())
+                                  .arg(place.y())
+                                  .arg(place.width())
+                                  .arg(place.height());
+        QVERIFY2(place.topLeft() == QPoint(pixels(row.left), pixels(row.top)), qPrintable(where));
+        QVERIFY2(place.height() == pixels(row.height), qPrintable(where));
+        QCOMPARE(W(row.id)->font(), QApplication::font(W(row.id)));
+        if (row.kind == ControlKind::Label) {
+            // A label may grow to the right to show all of its caption.
+            const int caption = W(row.id)->fontMetrics().horizontalAdvance(Text(row.id));
+            QVERIFY2(place.width() >= pixels(row.width) && place.width() >= caption,
+                     qPrintable(where + QStringLiteral(", caption %1 wide").arg(caption)));
+        } else {
+            QVERIFY2(place.width() == pixels(row.width), qPrintable(where));
+        }
+    }
+}
+
+void FrmVorbixTest::screenReadersGetNamesAndStates() {
+    struct Expected {
+        ControlId id;
+        QAccessible::Role role;
+        const char* name;
+    };
+    const Expected expected[] = {
+        {ControlId::txtType, QAccessible::EditableText, "Type Here:"},
+        {ControlId::txtVorbix, QAccessible::EditableText, "Here's Your New Sentence:"},
+        {ControlId::cmdConvert, QAccessible::Button, "Convert"},
+        {ControlId::cmdCopy, QAccessible::Button, "Copy"},
+        {ControlId::cmdClear, QAccessible::Button, "Clear"},
+        {ControlId::cmdQuit, QAccessible::Button, "Quit"},
+    };
+    Convert(QStringLiteral("Testing 123"));
+    for (const Expected& e : expected) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(W(e.id));
+        QVERIFY2(reader, Row(e.id).name);
+        QCOMPARE(reader->role(), e.role);
+        QCOMPARE(reader->text(QAccessible::Name), QString::fromUtf8(e.name));
+        QCOMPARE(reader->state().disabled, !Enabled(e.id));
+    }
+    QAccessibleInterface* result = QAccessible::queryAccessibleInterface(W(ControlId::txtVorbix));
+    QVERIFY(result->state().readOnly);
+    QVERIFY(!QAccessible::queryAccessibleInterface(W(ControlId::txtType))->state().readOnly);
+    QCOMPARE(result->textInterface()->text(0, result->textInterface()->characterCount()),
+             QStringLiteral("73571n6 123"));
+    int start = -1, end = -1;
+    result->textInterface()->selection(0, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, 11);
+    QVERIFY(QAccessible::queryAccessibleInterface(W(ControlId::cmdCopy))->state().focused);
+}
+
+// ---- Conversion cycle -------------------------------------------------------
+
+void FrmVorbixTest::convertCycle_data() {
+    QTest::addColumn<const ConvertScenario*>("scenario");
+    for (const ConvertScenario& scenario : kConvertScenarios) QTest::newRow(scenario.name) << &scenario;
+}
+
+void FrmVorbixTest::convertCycle() {
+    QFETCH(const ConvertScenario*, scenario);
+    Type(ToQString(scenario->typed));
+    PressButton(ControlId::cmdConvert, scenario->press);
+    QTRY_COMPARE(Focus(), QStringLiteral("cmdCopy"));
+    QCOMPARE(Text(ControlId::txtVorbix), ToQString(scenario->expected));
+    QCOMPARE(Text(ControlId::txtType), ToQString(scenario->typed));
+    QVERIFY(!Enabled(ControlId::txtType));
+    QVERIFY(!Enabled(ControlId::cmdConvert));
+    for (ControlId id : {ControlId::cmdCopy, ControlId::cmdClear, ControlId::cmdQuit, ControlId::txtVorbix}) {
+        QVERIFY2(Enabled(id), Row(id).name);
+    }
+    QCOMPARE(Field(ControlId::txtVorbix)->selectionStart(), scenario->expected.empty() ? -1 : 0);
+    QCOMPARE(Field(ControlId::txtVorbix)->selectedText(), ToQString(scenario->expected));
+}
+
+void FrmVorbixTest::clearCycle_data() {
+    QTest::addColumn<const ClearScenario*>("scenario");
+    for (const ClearScenario& scenario : kClearScenarios) QTest::newRow(scenario.name) << &scenario;
+}
+
+void FrmVorbixTest::clearCycle() {
+    QFETCH(const ClearScenario*, scenario);
+    if (scenario->convertFirst) {
+        Convert(QStringLiteral("Draft text"));
+    } else {
+        Type(QStringLiteral("Draft text"));
+    }
+    PressButton(ControlId::cmdClear, scenario->press);
+    QTRY_COMPARE(Focus(), QStringLiteral("txtType"));
+    QCOMPARE(Text(ControlId::txtType), QString());
+    QCOMPARE(Text(ControlId::txtVorbix), QString());
+    QVERIFY(Enabled(ControlId::txtType));
+    QVERIFY(Enabled(ControlId::cmdConvert));
+    QVERIFY(!Field(ControlId::txtVorbix)->hasSelectedText());
+    Type(QStringLiteral("again"));  // the emptied input takes the next sentence
+}
+
+void FrmVorbixTest::inputSelectsAllOfItsTextWhenItGetsTheFocus_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Backtab") << "backtab";
+    QTest::newRow("Tab round the window") << "tab";
+    QTest::newRow("Click while elsewhere") << "click";
+    QTest::newRow("Window active again") << "activate";
+}
+
+void FrmVorbixTest::inputSelectsAllOfItsTextWhenItGetsTheFocus() {
+    QFETCH(QString, how);
+    Type(QStringLiteral("hello world"));
+    if (how == QLatin1String("backtab")) {
+        QCOMPARE(TabFrom(false), QStringLiteral("cmdConvert"));
+        QCOMPARE(TabFrom(true), QStringLiteral("txtType"));
+    } else if (how == QLatin1String("tab")) {
+        for (int tabs = 1; TabFrom(false) != QLatin1String("txtType"); ++tabs) QVERIFY(tabs < 10);
+    } else if (how == QLatin1String("click")) {
+        QCOMPARE(TabFrom(false), QStringLiteral("cmdConvert"));
+        Click(ControlId::txtType, QPoint(20, 9));
+        QTRY_COMPARE(Focus(), QStringLiteral("txtType"));
+    } else {
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("Another program"));
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        Field(ControlId::txtType)->setCursorPosition(3);  // as if the user had moved about
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    QTRY_COMPARE(Field(ControlId::txtType)->selectedText(), QStringLiteral("hello world"));
+    // So typing replaces it.
+    QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), Qt::Key_X, QStringLiteral("x"),
+                        Qt::NoModifier);
+    QTRY_COMPARE(Text(ControlId::txtType), QStringLiteral("x"));
+}
+
+void FrmVorbixTest::aClickInTheFocusedInputPlacesTheCursor() {
+    Type(QStringLiteral("hello world"));
+    Click(ControlId::txtType, QPoint(4, 9));
+    QTRY_COMPARE(Field(ControlId::txtType)->cursorPosition(), 0);
+    QVERIFY(!Field(ControlId::txtType)->hasSelectedText());
+}
+
+void FrmVorbixTest::tabFollowsTheTableAndSkipsDisabledControls() {
+    const QStringList ready{"cmdConvert", "cmdCopy", "cmdClear", "cmdQuit", "txtVorbix", "txtType"};
+    for (const QString& expected : ready) QCOMPARE(TabFrom(false), expected);
+    for (auto it = ready.rbegin() + 1; it != ready.rend(); ++it) QCOMPARE(TabFrom(true), *it);
+    QCOMPARE(TabFrom(true), QStringLiteral("txtType"));
+
+    Convert(QStringLiteral("abc"));
+    for (const char* expected : {"cmdClear", "cmdQuit", "txtVorbix", "cmdCopy"}) {
+        QCOMPARE(TabFrom(false), QString::fromLatin1(expected));
+    }
+}
+
+void FrmVorbixTest::enterInAFieldAndEscPressNothing() {
+    Type(QStringLiteral("abc"));
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Enter);
+    Key(Qt::Key_Escape);
+    Type(QStringLiteral("d"));
+    QCOMPARE(Focus(), QStringLiteral("txtType"));
+    QVERIFY(Enabled(ControlId::cmdConvert));
+    QCOMPARE(Text(ControlId::txtVorbix), QString());
+
+    // Through every button to the result field: none of them stays default.
+    for (int tabs = 1; TabFrom(false) != QLatin1String("txtVorbix"); ++tabs) QVERIFY(tabs < 10);
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Escape);
+    QCOMPARE(TabFrom(false), QStringLiteral("txtType"));
+    QVERIFY(Enabled(ControlId::cmdConvert));
+    QCOMPARE(Text(ControlId::txtVorbix), QString());
+
+    Convert(QString());
+    for (const char* next : {"cmdClear", "cmdQuit", "txtVorbix", "cmdCopy"}) {
+        Key(Qt::Key_Escape);
+        Key(Qt::Key_C, Qt::AltModifier);  // Convert is disabled: its access key does nothing
+        QCOMPARE(TabFrom(false), QString::fromLatin1(next));
+        QCOMPARE(Text(ControlId::txtVorbix), QStringLiteral("4bcd"));
+        QVERIFY(!Enabled(ControlId::txtType));
+    }
+    QVERIFY(form->isVisible());
+}
+
+// As on Windows, Enter presses the button that has the focus.
+void FrmVorbixTest::enterPressesTheFocusedButton() {
+    Type(QStringLiteral("abc"));
+    QCOMPARE(TabFrom(false), QStringLiteral("cmdConvert"));
+    Key(Qt::Key_Return);
+    QTRY_COMPARE(Focus(), QStringLiteral("cmdCopy"));
+    QCOMPARE(Text(ControlId::txtVorbix), QStringLiteral("4bc"));
+    QCOMPARE(TabFrom(false), QStringLiteral("cmdClear"));
+    Key(Qt::Key_Enter);
+    QTRY_COMPARE(Focus(), QStringLiteral("txtType"));
+    QCOMPARE(Text(ControlId::txtType), QString());
+}
+
+void FrmVorbixTest::textsBeyondQtsDefaultLimitConvertInFull() {
+    const QString text = QStringLiteral("literal ").repeated(12500);
+    QGuiApplication::clipboard()->setText(text);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(Text(ControlId::txtType).size(), text.size());
+    PressButton(ControlId::cmdConvert, Press::AccessKey);
+    QTRY_COMPARE(Focus(), QStringLiteral("cmdCopy"));
+    QVERIFY(Text(ControlId::txtVorbix) == QStringLiteral("L17324L ").repeated(12500));
+    QCOMPARE(Field(ControlId::txtVorbix)->selectedText().size(), text.size());
+}
+
+void FrmVorbixTest::focusReturnsWhenTheWindowIsActivatedAgain() {
+    QCOMPARE(TabFrom(false), QStringLiteral("cmdConvert"));
+    QCOMPARE(TabFrom(false), QStringLiteral("cmdCopy"));
+    QCOMPARE(TabFrom(false), QStringLiteral("cmdClear"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTRY_COMPARE(Focus(), QStringLiteral("cmdClear"));
+}
+
+// ---- Copy -------------------------------------------------------------------
+
+void FrmVorbixTest::copy_data() {
+    QTest::addColumn<const CopyScenario*>("scenario");
+    for (const CopyScenario& scenario : kCopyScenarios) QTest::newRow(scenario.name) << &scenario;
+}
+
+void FrmVorbixTest::copy() {
+    QFETCH(const CopyScenario*, scenario);
+    if (scenario->convert) {
+        Convert(QStringLiteral("Testing 123"));
+    } else {
+        Type(QStringLiteral("Testing 123"));
+    }
+    if (scenario->clearAfter) {
+        PressButton(ControlId::cmdClear, Press::AccessKey);
+        QTRY_VERIFY(Enabled(ControlId::txtType));
+    }
+    PutOnClipboard(QStringLiteral("stale text"));
+    QTRY_COMPARE(ClipboardSeenByXclip(), QStringLiteral("stale text"));
+    const WindowState before = State();
+
+    for (int press = 1; press <= 2; ++press) {
+        if (press == 2) PutOnClipboard(QStringLiteral("stale again"));
+        PressButton(ControlId::cmdCopy, scenario->press);
+        QTRY_COMPARE(ClipboardSeenByXclip(), ToQString(scenario->expected));
+        const QString targets = ClipboardSeenByXclip("TARGETS");
+        QVERIFY2(!targets.contains(QLatin1String("x-quorvane-test")),
+                 qPrintable(QStringLiteral("other formats must go: ") + targets));
+        WindowState after = State();
+        if (scenario->press == Press::Mouse) after.focus = before.focus;  // a click focuses the button
+        QCOMPARE(after, before);
+    }
+}
+
+void FrmVorbixTest::copiesALongResultWhole() {
+    const QString text = QStringLiteral("Great Success ").repeated(7200);
+    QGuiApplication::clipboard()->setText(text);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(Text(ControlId::txtType).size(), text.size());
+    PressButton(ControlId::cmdConvert, Press::AccessKey);
+    QTRY_COMPARE(Focus(), QStringLiteral("cmdCopy"));
+    PressButton(ControlId::cmdCopy, Press::AccessKey);
+    QTRY_COMPARE(ClipboardSeenByXclip().size(), text.size());
+    QVERIFY(ClipboardSeenByXclip() == QStringLiteral("62347 5ucc355 ").repeated(7200));
+}
+
+// ---- Quit -------------------------------------------------------------------
+
+void FrmVorbixTest::quitAnsweredNo_data() {
+    QTest::addColumn<const QuitScenario*>("scenario");
+    for (const QuitScenario& scenario : kQuitScenarios) QTest::newRow(scenario.name) << &scenario;
+}
+
+void FrmVorbixTest::quitAnsweredNo() {
+    QFETCH(const QuitScenario*, scenario);
+    if (scenario->convertFirst) {
+        Convert(QStringLiteral("Testing 123"));
+    } else {
+        Type(QStringLiteral("Testing 123"));
+    }
+    PutOnClipboard(QStringLiteral("kept"));
+    QTRY_COMPARE(ClipboardSeenByXclip(), QStringLiteral("kept"));
+    WindowState before = State();
+
+    Question seen;
+    AnswerQuestion(Qt::Key_N, seen);
+    PressButton(ControlId::cmdQuit, scenario->press);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.answered, 10000);
+    ExpectTheQuestion(seen);
+    if (QTest::currentTestFailed()) return;
+
+    // Back in the window, with the keyboard, and nothing changed.
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    if (scenario->press == Press::Mouse) before.focus = QStringLiteral("cmdQuit");  // the click focused it
+    QTRY_COMPARE(State(), before);
+    QVERIFY(form->isVisible());
+    QCOMPARE(ClipboardSeenByXclip(), QStringLiteral("kept"));
+    PressButton(ControlId::cmdClear, Press::AccessKey);
+    QTRY_COMPARE(Focus(), QStringLiteral("txtType"));
+}
+
+void FrmVorbixTest::quitAnsweredYes_data() { quitAnsweredNo_data(); }
+
+void FrmVorbixTest::quitAnsweredYes() {
+    QFETCH(const QuitScenario*, scenario);
+    if (scenario->convertFirst) {
+        Convert(QStringLiteral("Testing 123"));
+    } else {
+        Type(QStringLiteral("Testing 123"));
+    }
+    Question seen;
+    AnswerQuestion(Qt::Key_Return, seen);
+    // Ending the program ends the application's event loop: run one.
+    QTimer press;
+    press.setSingleShot(true);
+    connect(&press, &QTimer::timeout, this, [&] { PressButton(ControlId::cmdQuit, scenario->press); });
+    press.start(0);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+    giveUp.start(10000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    ExpectTheQuestion(seen);
+    QVERIFY(!form->isVisible());
+}
+
+}  // namespace quorvane::testing
+
+QTEST_MAIN(quorvane::testing::FrmVorbixTest)
+#include "frm_vorbix_test.moc"

@@ -1,0 +1,174 @@
+#include "ui/qt/frm_vorbix.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <limits>
+
+#include "ui/handlers.hpp"
+#include "ui/qt/message_box.hpp"
+#include "ui/qt/text.hpp"
+
+namespace quorvane::qt {
+namespace {
+
+// Qt lays out in device-independent pixels: 96 to the inch, whatever the
+// screen's scale.
+constexpr int Pixels(int twips) { return twips * 96 / kTwipsPerInch; }
+
+// Where a window of this size, frame included, sits centred on the screen.
+QPoint CentredOn(const QScreen* screen, QSize size) {
+    QRect window({}, size);
+    window.moveCenter(screen->availableGeometry().center());
+    return window.topLeft();
+}
+
+}  // namespace
+
+FrmVorbix::FrmVorbix() {
+    setObjectName(QLatin1String(kForm.name));
+    setWindowTitle(ToQString(kForm.title));
+    // A fixed-size window with a close control only. A normal window type,
+    // not a tool window, so that it keeps its place in taskbars and Alt+Tab.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(Pixels(kForm.clientWidth), Pixels(kForm.clientHeight));
+
+    // Created in the table's order, which puts the focusable controls in
+    // Qt's focus chain in tab order.
+    for (const ControlRow& row : kControls) controls_[IndexOf(row.id)] = Create(row);
+    for (const ControlRow& row : kControls) {
+        if (row.kind == ControlKind::Label) {
+            // Screen readers name the field after its buddy label.
+            static_cast<QLabel*>(Control(row.id))->setBuddy(Control(row.labelFor));
+        }
+    }
+}
+
+QWidget* FrmVorbix::Create(const ControlRow& row) {
+    const ControlId id = row.id;
+    QWidget* widget = nullptr;
+    switch (row.kind) {
+        case ControlKind::Label: {
+            auto* label = new QLabel(ToQString(row.caption), this);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            widget = label;
+            break;
+        }
+        case ControlKind::TextField:
+        case ControlKind::ReadOnlyTextField: {
+            auto* field = new QLineEdit(this);
+            field->setReadOnly(row.kind == ControlKind::ReadOnlyTextField);
+            field->setMaxLength(std::numeric_limits<int>::max());  // Qt's default is 32,767
+            connect(field, &QLineEdit::textChanged, this,
+                    [this, id] { Raise(*this, id, ControlEvent::Change); });
+            field->installEventFilter(this);  // for its focus-in events
+            widget = field;
+            break;
+        }
+        case ControlKind::Button: {
+            auto* button = new QPushButton(ToQString(row.caption), this);
+            // Enter presses the focused button, as Space does. Outside a
+            // dialog no button ever becomes the window's default.
+            button->setAutoDefault(true);
+            connect(button, &QPushButton::clicked, this,
+                    [this, id] { Raise(*this, id, ControlEvent::Click); });
+            widget = button;
+            break;
+        }
+    }
+    widget->setObjectName(QLatin1String(row.name));
+    int width = Pixels(row.width);
+    if (row.kind == ControlKind::Label) {
+        // Today's fonts are wider than the layout was drawn for: a caption
+        // grows its label to the right rather than being cut.
+        width = std::max(width, widget->sizeHint().width());
+    }
+    widget->setGeometry(Pixels(row.left), Pixels(row.top), width, Pixels(row.height));
+    return widget;
+}
+
+void FrmVorbix::ShowCentred() {
+    move(CentredOn(screen(), size()));
+    show();
+    // Alt keys reach only the active window, and with no window manager
+    // nothing else makes a new window active.
+    activateWindow();
+}
+
+bool FrmVorbix::eventFilter(QObject* watched, QEvent* event) {
+    // A popup menu taking the focus for a moment does not count.
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        const auto found = std::find(controls_.begin(), controls_.end(), watched);
+        if (found != controls_.end()) {
+            Raise(*this, kControls[static_cast<std::size_t>(found - controls_.begin())].id,
+                  ControlEvent::GotFocus);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmVorbix::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // A window manager frames the window only once it is mapped, so only
+    // then can the frame, rather than the client area, be centred.
+    if (frameCentred_ || frameGeometry() == geometry()) return;
+    frameCentred_ = true;
+    move(CentredOn(screen(), frameGeometry().size()));
+}
+
+// Labels, fields and buttons all carry their text as the "text" property.
+std::u16string FrmVorbix::Text(ControlId control) const {
+    return Control(control)->property("text").toString().toStdU16String();
+}
+
+void FrmVorbix::SetText(ControlId control, std::u16string_view text) {
+    Control(control)->setProperty("text", ToQString(text));
+}
+
+void FrmVorbix::SetEnabled(ControlId control, bool enabled) { Control(control)->setEnabled(enabled); }
+
+void FrmVorbix::SetFocus(ControlId control) { Control(control)->setFocus(Qt::OtherFocusReason); }
+
+void FrmVorbix::Select(ControlId control, std::size_t start, std::size_t length) {
+    static_cast<QLineEdit*>(Control(control))
+        ->setSelection(static_cast<int>(start), static_cast<int>(length));
+}
+
+// X11 and Wayland hand the clipboard to whoever claims it last: no other
+// program can keep it, so it always opens.
+bool FrmVorbix::ClipboardOpen() { return true; }
+
+void FrmVorbix::ClipboardClear() { QGuiApplication::clipboard()->clear(QClipboard::Clipboard); }
+
+bool FrmVorbix::ClipboardSetText(std::u16string_view text) {
+    QGuiApplication::clipboard()->setText(ToQString(text), QClipboard::Clipboard);
+    return true;
+}
+
+void FrmVorbix::ClipboardClose() {}
+
+void FrmVorbix::WarningBeep() { QApplication::beep(); }
+
+int FrmVorbix::MsgBox(std::u16string_view prompt, int buttons, std::u16string_view title) {
+    const int answer = ShowMessageBox(this, ToQString(prompt), buttons, ToQString(title));
+    // With no window manager the focus does not come back by itself.
+    activateWindow();
+    return answer;
+}
+
+void FrmVorbix::End() {
+    hide();
+    QCoreApplication::exit(0);
+}
+
+}  // namespace quorvane::qt
