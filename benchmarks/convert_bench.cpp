@@ -1,19 +1,48 @@
+// Convert, through each of its paths, beside a plain copy of the same
+// std::u16string, allocation of the result included. Each run also shows
+// its nanoseconds per unit and how many copies of the text it costs.
+//   convert_bench --write_sample=FILE   writes the 1 Mi-unit text as UTF-8
+
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "core/convert.hpp"
+#include "core/convert_paths.hpp"
 
 namespace {
 
-// A sentence of mixed letters, digits and a non-ASCII unit, repeated to size.
+constexpr std::int64_t kSizes[] = {1 << 10, 32 << 10, 1 << 20};
+
+// Mixed prose: letters that change and letters that stay, capitals,
+// digits, punctuation and a few accented units, repeated to size.
 std::u16string Sample(std::size_t units) {
-    const std::u16string sentence = u"Great Success, literally 123 \u00e9t\u00e9! ";
+    const std::u16string prose =
+        u"Great Success, literally: the quick brown fox jumps over the lazy dog at 9:45. "
+        u"Caf\u00e9 cr\u00e8me \u00e0 la carte, na\u00efve r\u00e9sum\u00e9s and other TEXT. ";
     std::u16string text;
-    text.reserve(units);
-    while (text.size() < units) text += sentence;
+    text.reserve(units + prose.size());
+    while (text.size() < units) text += prose;
     text.resize(units);
     return text;
+}
+
+void Finish(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["units"] = static_cast<double>(state.range(0));
+}
+
+void BM_Copy(benchmark::State& state) {
+    const std::u16string text = Sample(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::u16string copy = text;
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    Finish(state);
 }
 
 void BM_Convert(benchmark::State& state) {
@@ -21,12 +50,89 @@ void BM_Convert(benchmark::State& state) {
     for (auto _ : state) {
         std::u16string result = quorvane::Convert(text);
         benchmark::DoNotOptimize(result.data());
+        benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
+    Finish(state);
 }
-BENCHMARK(BM_Convert)->Arg(13)->Arg(32766)->Arg(1 << 20);
+
+// One path alone, into a string allocated the way Convert's fallback does.
+void BM_Path(benchmark::State& state, quorvane::paths::Path path) {
+    const std::u16string text = Sample(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::u16string result(text.size(), u'\0');
+        path(text.data(), text.size(), result.data());
+        benchmark::DoNotOptimize(result.data());
+        benchmark::ClobberMemory();
+    }
+    Finish(state);
+}
+
+// Adds ns_per_unit to every run and, once the copy of the same size has
+// run, x_copy: its time over the copy's.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown = runs;
+        for (Run& run : shown) {
+            const auto units = static_cast<std::int64_t>(run.counters["units"].value);
+            if (units == 0 || run.iterations == 0) continue;
+            const double ns_per_unit = run.GetAdjustedRealTime() * ToNanoseconds(run.time_unit) / static_cast<double>(units);
+            run.counters["ns_per_unit"] = ns_per_unit;
+            if (run.run_name.function_name == "BM_Copy") copy_ns_per_unit_[units] = ns_per_unit;
+            if (const auto copy = copy_ns_per_unit_.find(units); copy != copy_ns_per_unit_.end()) {
+                run.counters["x_copy"] = ns_per_unit / copy->second;
+            }
+        }
+        ConsoleReporter::ReportRuns(shown);
+    }
+
+private:
+    static double ToNanoseconds(benchmark::TimeUnit unit) {
+        return 1e9 / benchmark::GetTimeUnitMultiplier(unit);
+    }
+    std::map<std::int64_t, double> copy_ns_per_unit_;
+};
+
+void Register() {
+    const auto sizes = [](benchmark::internal::Benchmark* bench) {
+        for (const std::int64_t size : kSizes) bench->Arg(size);
+    };
+    // The copy first, so that every other run can be set against it.
+    sizes(benchmark::RegisterBenchmark("BM_Copy", BM_Copy));
+    sizes(benchmark::RegisterBenchmark("BM_Convert", BM_Convert));
+    for (const quorvane::paths::Named& path : quorvane::paths::All()) {
+        if (!path.supported()) continue;
+        sizes(benchmark::RegisterBenchmark((std::string("BM_Path/") + path.name).c_str(), BM_Path, path.path));
+    }
+}
+
+bool WriteSample(const char* file) {
+    std::string utf8;
+    for (const char16_t unit : Sample(kSizes[2])) {
+        if (unit < 0x80) {
+            utf8 += static_cast<char>(unit);
+        } else {  // the sample has nothing above 0x7FF
+            utf8 += static_cast<char>(0xC0 | (unit >> 6));
+            utf8 += static_cast<char>(0x80 | (unit & 0x3F));
+        }
+    }
+    std::ofstream out(file, std::ios::binary);
+    out << utf8;
+    return static_cast<bool>(out);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    constexpr const char* kWriteSample = "--write_sample=";
+    if (argc == 2 && std::strncmp(argv[1], kWriteSample, std::strlen(kWriteSample)) == 0) {
+        return WriteSample(argv[1] + std::strlen(kWriteSample)) ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Register();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

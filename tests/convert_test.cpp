@@ -3,59 +3,24 @@
 #include <string>
 
 #include "core/convert.hpp"
+#include "tests/convert_examples.hpp"
 
 namespace {
 
 using quorvane::Convert;
 
-// Readable failure output: the texts here are ASCII, others print as \uXXXX.
-std::string Show(std::u16string_view text) {
-    std::string shown;
-    for (char16_t unit : text) {
-        if (unit >= 0x20 && unit < 0x7f) {
-            shown += static_cast<char>(unit);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(unit));
-            shown += escaped;
-        }
-    }
-    return shown;
-}
+using quorvane::testing::Example;
+using quorvane::testing::Show;
 
-struct Example {
-    const char* name;
-    std::u16string_view input;
-    std::u16string_view expected;
-    friend void PrintTo(const Example& example, std::ostream* out) { *out << example.name; }
-};
-
-class ConvertExample : public testing::TestWithParam<Example> {};
+class ConvertExample : public ::testing::TestWithParam<Example> {};
 
 TEST_P(ConvertExample, MatchesTheTable) {
     const Example& example = GetParam();
     EXPECT_EQ(Show(Convert(example.input)), Show(example.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sentences, ConvertExample,
-    testing::Values(
-        Example{"Empty", u"", u""},
-        Example{"Testing", u"Testing 123", u"73571n6 123"},
-        Example{"GreatSuccess", u"Great Success", u"62347 5ucc355"},
-        Example{"LowercaseLBecomesCapital", u"Hello World", u"H3LL0 W02Ld"},
-        Example{"CapitalLStays", u"ALL CAPS", u"4LL C4P5"},
-        Example{"Literal", u"literal", u"L17324L"},
-        Example{"EveryReplacedLetter", u"aAeEgGiIloOrRsStT", u"44336611L00225577"},
-        Example{"UntouchedLetters", u"bcdfhjkmnpquvwxyz BCDFHJKLMNPQUVWXYZ",
-                u"bcdfhjkmnpquvwxyz BCDFHJKLMNPQUVWXYZ"},
-        Example{"DigitsAndPunctuation", u"0123456789 !?.,;:'\"()-_\t", u"0123456789 !?.,;:'\"()-_\t"},
-        Example{"AccentedAndFullWidthStay", u"\u00e0\u00c9\u00ee \uff41\uff45 caf\u00e9",
-                u"\u00e0\u00c9\u00ee \uff41\uff45 c4f\u00e9"},
-        Example{"SurrogatePairIntact", u"a\U0001F600s", u"4\U0001F6005"},
-        Example{"LoneSurrogatesAndNul", std::u16string_view(u"\xd83d" u"t\0" u"\xdc00", 4),
-                std::u16string_view(u"\xd83d" u"7\0" u"\xdc00", 4)}),
-    [](const testing::TestParamInfo<Example>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sentences, ConvertExample, ::testing::ValuesIn(quorvane::testing::kExamples),
+                         [](const ::testing::TestParamInfo<Example>& info) { return info.param.name; });
 
 // Every one of the 65,536 code units, alone, against the substitution table.
 TEST(Convert, EverySingleUnit) {

@@ -1,0 +1,36 @@
+#pragma once
+
+// The conversion paths behind Convert, one per instruction set, exposed so
+// that tests, the benchmark and the fuzzer can hold each one to the portable
+// loop. Each writes exactly count units to `to`; from and to do not overlap.
+
+#include <cstddef>
+#include <span>
+
+namespace quorvane::paths {
+
+using Path = void (*)(const char16_t* from, std::size_t count, char16_t* to);
+
+void Portable(const char16_t* from, std::size_t count, char16_t* to);
+
+#if defined(__x86_64__) || defined(__i386__)
+#define QUORVANE_X86 1
+// 16 units a step with SSSE3 byte shuffles.
+void Ssse3(const char16_t* from, std::size_t count, char16_t* to);
+// 32 units a step with AVX2.
+void Avx2(const char16_t* from, std::size_t count, char16_t* to);
+#endif
+
+struct Named {
+    const char* name;
+    Path path;
+    bool (*supported)();  // whether this CPU can run it
+};
+
+// Every path, the portable one first and the widest last.
+std::span<const Named> All();
+
+// The widest path this CPU runs, chosen once.
+Path Best();
+
+}  // namespace quorvane::paths

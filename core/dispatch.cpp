@@ -1,0 +1,44 @@
+#include "core/convert_paths.hpp"
+
+#include <iterator>
+
+namespace quorvane::paths {
+namespace {
+
+bool Always() { return true; }
+
+#ifdef QUORVANE_X86
+bool HasSsse3() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+}
+// The check includes the operating system's saving of the YMM registers.
+bool HasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#endif
+
+constexpr Named kPaths[] = {
+    {"portable", Portable, Always},
+#ifdef QUORVANE_X86
+    {"ssse3", Ssse3, HasSsse3},
+    {"avx2", Avx2, HasAvx2},
+#endif
+};
+
+}  // namespace
+
+std::span<const Named> All() { return kPaths; }
+
+Path Best() {
+    static const Path best = [] {
+        for (auto it = std::rbegin(kPaths); it != std::rend(kPaths); ++it) {
+            if (it->supported()) return it->path;
+        }
+        return Path{Portable};
+    }();
+    return best;
+}
+
+}  // namespace quorvane::paths
