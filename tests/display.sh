@@ -20,6 +20,6 @@ display_start() {
 }
 
 display_stop() {
-    [ -f "$1/xvfb.pid" ] && kill "$(cat "$1/xvfb.pid")" 2>/dev/null
-    return 0
+    # The display may be gone already, as after an earlier stop.
+    if [ -f "$1/xvfb.pid" ]; then kill "$(cat "$1/xvfb.pid")" 2>/dev/null || true; fi
 }
