@@ -5,5 +5,7 @@
 set -euo pipefail
 fuzzer=${1:?fuzzer} seeds=${2:?seed corpus} scratch=${3:?scratch folder} seconds=${4:?seconds}
 mkdir -p "$scratch"
-# New inputs are written to the first folder given.
-exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "$scratch" "$seeds"
+# New inputs are written to the first folder given; a failing input to the
+# scratch folder too, where the message names it.
+exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$scratch/" "$scratch" "$seeds"
