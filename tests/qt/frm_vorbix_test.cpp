@@ -57,7 +57,18 @@ char* toString(const WindowState& s) {
 QString ClipboardSeenByXclip(const char* target = "UTF8_STRING") {
     QProcess xclip;
     xclip.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard", "-t", target});
-    if (!xclip.waitForFinished(5000) || xclip.exitCode() != 0) return QStringLiteral("(xclip failed)");
+    // The clipboard may be this process's own: serve xclip's request while waiting.
+    QEventLoop loop;
+    QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&xclip, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    if (xclip.state() != QProcess::NotRunning) loop.exec();
+    if (xclip.state() != QProcess::NotRunning) {
+        xclip.kill();
+        xclip.waitForFinished();
+        return QStringLiteral("(xclip timed out)");
+    }
+    if (xclip.exitCode() != 0) return QStringLiteral("(xclip failed)");
     return QString::fromUtf8(xclip.readAllStandardOutput());
 }
 
@@ -375,8 +386,9 @@ void FrmVorbixTest::clearCycle() {
         Type(QStringLiteral("Draft text"));
     }
     PressButton(ControlId::cmdClear, scenario->press);
-    QTRY_COMPARE(Focus(), QStringLiteral("txtType"));
-    QCOMPARE(Text(ControlId::txtType), QString());
+    // An access key clicks its button a moment later, as it shows it pressed.
+    QTRY_COMPARE(Text(ControlId::txtType), QString());
+    QCOMPARE(Focus(), QStringLiteral("txtType"));
     QCOMPARE(Text(ControlId::txtVorbix), QString());
     QVERIFY(Enabled(ControlId::txtType));
     QVERIFY(Enabled(ControlId::cmdConvert));
@@ -549,8 +561,8 @@ void FrmVorbixTest::copiesALongResultWhole() {
     PressButton(ControlId::cmdConvert, Press::AccessKey);
     QTRY_COMPARE(Focus(), QStringLiteral("cmdCopy"));
     PressButton(ControlId::cmdCopy, Press::AccessKey);
-    QTRY_COMPARE(ClipboardSeenByXclip().size(), text.size());
-    QVERIFY(ClipboardSeenByXclip() == QStringLiteral("62347 5ucc355 ").repeated(7200));
+    const QString expected = QStringLiteral("62347 5ucc355 ").repeated(7200);
+    QTRY_VERIFY(ClipboardSeenByXclip() == expected);
 }
 
 // ---- Quit -------------------------------------------------------------------

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -15,6 +17,8 @@
 #include "ui/handlers.hpp"
 #include "ui/qt/message_box.hpp"
 #include "ui/qt/text.hpp"
+
+#include "ui/icon/quorvane.xpm"
 
 namespace quorvane::qt {
 namespace {
@@ -35,6 +39,8 @@ QPoint CentredOn(const QScreen* screen, QSize size) {
 FrmVorbix::FrmVorbix() {
     setObjectName(QLatin1String(kForm.name));
     setWindowTitle(ToQString(kForm.title));
+    // The message box, a child, shows it too.
+    setWindowIcon(QIcon(QPixmap(quorvane_xpm)));
     // A fixed-size window with a close control only. A normal window type,
     // not a tool window, so that it keeps its place in taskbars and Alt+Tab.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -105,14 +111,21 @@ void FrmVorbix::ShowCentred() {
 }
 
 bool FrmVorbix::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::FocusIn) return QWidget::eventFilter(watched, event);
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    const auto found = std::find(controls_.begin(), controls_.end(), watched);
     // A popup menu taking the focus for a moment does not count.
-    if (event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        const auto found = std::find(controls_.begin(), controls_.end(), watched);
-        if (found != controls_.end()) {
-            Raise(*this, kControls[static_cast<std::size_t>(found - controls_.begin())].id,
-                  ControlEvent::GotFocus);
-        }
+    if (reason == Qt::PopupFocusReason || found == controls_.end()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const ControlId id = kControls[static_cast<std::size_t>(found - controls_.begin())].id;
+    if (reason == Qt::MouseFocusReason) {
+        // The click that brings the focus goes on to place the caret; the
+        // handler runs after it, so that what it selects stays selected.
+        QMetaObject::invokeMethod(
+            this, [this, id] { Raise(*this, id, ControlEvent::GotFocus); }, Qt::QueuedConnection);
+    } else {
+        Raise(*this, id, ControlEvent::GotFocus);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,11 +1,7 @@
 #include <QApplication>
-#include <QIcon>
-#include <QPixmap>
 
 #include "ui/qt/frm_vorbix.hpp"
 #include "ui/shell.hpp"
-
-#include "ui/icon/quorvane.xpm"
 
 namespace quorvane {
 
@@ -17,7 +13,6 @@ int RunShell(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     // Ties the window to its desktop entry, for taskbars and Wayland.
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
-    QApplication::setWindowIcon(QIcon(QPixmap(quorvane_xpm)));
 
     qt::FrmVorbix frmVorbix;
     frmVorbix.ShowCentred();
