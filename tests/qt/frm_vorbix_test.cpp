@@ -538,7 +538,8 @@ void FrmVorbixTest::copy() {
     }
     PutOnClipboard(QStringLiteral("stale text"));
     QTRY_COMPARE(ClipboardSeenByXclip(), QStringLiteral("stale text"));
-    const WindowState before = State();
+    WindowState before = State();
+    before.focus = QStringLiteral("cmdCopy");  // pressed, by click or access key, a button takes the focus
 
     for (int press = 1; press <= 2; ++press) {
         if (press == 2) PutOnClipboard(QStringLiteral("stale again"));
@@ -547,9 +548,7 @@ void FrmVorbixTest::copy() {
         const QString targets = ClipboardSeenByXclip("TARGETS");
         QVERIFY2(!targets.contains(QLatin1String("x-quorvane-test")),
                  qPrintable(QStringLiteral("other formats must go: ") + targets));
-        WindowState after = State();
-        if (scenario->press == Press::Mouse) after.focus = before.focus;  // a click focuses the button
-        QCOMPARE(after, before);
+        QCOMPARE(State(), before);
     }
 }
 
@@ -592,7 +591,7 @@ void FrmVorbixTest::quitAnsweredNo() {
 
     // Back in the window, with the keyboard, and nothing changed.
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    if (scenario->press == Press::Mouse) before.focus = QStringLiteral("cmdQuit");  // the click focused it
+    before.focus = QStringLiteral("cmdQuit");  // pressed, by click or access key, a button takes the focus
     QTRY_COMPARE(State(), before);
     QVERIFY(form->isVisible());
     QCOMPARE(ClipboardSeenByXclip(), QStringLiteral("kept"));

@@ -87,6 +87,7 @@ QWidget* FrmVorbix::Create(const ControlRow& row) {
             button->setAutoDefault(true);
             connect(button, &QPushButton::clicked, this,
                     [this, id] { Raise(*this, id, ControlEvent::Click); });
+            button->installEventFilter(this);  // for its access key
             widget = button;
             break;
         }
@@ -111,6 +112,12 @@ void FrmVorbix::ShowCentred() {
 }
 
 bool FrmVorbix::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        // An access key puts the focus on its button as it presses it, as on
+        // Windows; Qt alone moves it only when the key is ambiguous.
+        static_cast<QWidget*>(watched)->setFocus(Qt::ShortcutFocusReason);
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::FocusIn) return QWidget::eventFilter(watched, event);
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     const auto found = std::find(controls_.begin(), controls_.end(), watched);

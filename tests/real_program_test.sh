@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# The shipped quorvane.exe as a user meets it: started as its own process,
-# driven by X input from outside (xdotool), read back by a second Windows
-# process (probe.exe). Runs inside a session made by session.sh.
-#   real_program_test.sh WIN64_BUILD_DIR SCREENSHOT_DIR
+# The shipped program as a user meets it: started as its own process,
+# driven by X input from outside (xdotool), its controls read back by a
+# second process. The same scenario for each program; a profile says how to
+# start it, how to read it, where its frame and close control are:
+#   real_program_test.sh PROFILE SCREENSHOT_DIR [PROFILE ARGS...]
+# A profile defines program_start (sets app_pid), program_probe (prints one
+# line per control: name, enabled, focused, selection start and end, text),
+# check_frame, click_close_control and program_more_checks.
 set -uo pipefail
-build=${1:?64-bit build folder}
+profile=${1:?profile}
 shots=${2:?folder for screenshots}
+shift 2
 mkdir -p "$shots"
-wine=/usr/lib/wine/wine64
 failures=0
 app_pid=
 
@@ -17,7 +21,7 @@ pass() { echo "ok: $*"; }
 # probe NAME COLUMN: enabled=2 focused=3 selection start=4 end=5 text=6,
 # and 7 for the text's length in characters
 probe() {
-    "$wine" "$build/tests/win32/probe.exe" 2>/dev/null | tr -d '\r' |
+    program_probe 2>/dev/null | tr -d '\r' |
         LC_ALL=C.UTF-8 awk -F'\t' -v name="$1" -v column="$2" \
             '$1 == name { print (column == 7 ? length($6) : $column) }'
 }
@@ -35,7 +39,7 @@ expect() {
 }
 
 # expect_clipboard DESCRIPTION TEXT: the X clipboard holds exactly TEXT.
-# Wine hands a new clipboard to X a moment later, so poll; xclip failing
+# A program may hand a new clipboard to X a moment later, so poll; xclip failing
 # means nobody owns the selection, which is not an empty text.
 expect_clipboard() {
     local expected_file=$shots/expected.txt seen_file=$shots/seen.txt
@@ -69,16 +73,14 @@ wait_question_gone() {
 }
 
 start_app() {
-    "$wine" "$build/quorvane.exe" &
-    app_pid=$!
+    program_start "$@"
     window=
     for _ in $(seq 100); do
-        window=$(xdotool search --name '^Quorvane by Marbeck$' 2>/dev/null | head -n 1)
+        window=$(xdotool search --onlyvisible --name '^Quorvane by Marbeck$' 2>/dev/null | head -n 1)
         [ -n "$window" ] && break
         sleep 0.1
     done
     [ -n "$window" ] || { fail "no window appeared"; return 1; }
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
 
 # wait_exit SECONDS: sets code to the program's exit code, or 'running'.
@@ -95,16 +97,28 @@ wait_exit() {
     done
 }
 
+# geometry FIELD: a field of xwininfo's report on the window.
 geometry() { xwininfo -id "$window" | awk -F: "/$1/ { gsub(/ /, \"\", \$2); print \$2 }"; }
+
+# frame_extents: left right top bottom of a window manager's frame, or zeros.
+frame_extents() {
+    xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d , | grep . || echo 0 0 0 0
+}
+
+# screenshot FILE: the window as seen on the screen, frame included.
+screenshot() {
+    local l r t b
+    read -r l r t b < <(frame_extents)
+    import -window root -crop "$(($(geometry Width) + l + r))x$(($(geometry Height) + t + b))+$(($(geometry 'Absolute upper-left X') - l))+$(($(geometry 'Absolute upper-left Y') - t))" +repage "$1" &&
+        pass "screenshot in $1"
+}
+
+# shellcheck source=/dev/null
+source "$profile"
 
 start_app || exit 1
 pass "window appeared"
-[ "$(geometry Width)x$(geometry Height)" = 311x144 ] &&
-    pass "305 x 122 client in Wine's 311 x 144 tool frame" ||
-    fail "frame is $(geometry Width)x$(geometry Height), expected 311x144"
-left=$(geometry 'Absolute upper-left X')
-top=$(geometry 'Absolute upper-left Y')
-[ "$left,$top" = "356,312" ] && pass "centred on the 1024 x 768 screen" || fail "placed at $left,$top"
+check_frame
 expect "focus starts in the input" txtType 3 1
 
 xdotool type --delay 30 'Testing 123'
@@ -117,8 +131,7 @@ expect "focus on Copy" cmdCopy 3 1
 expect "input frozen" txtType 2 0
 expect "Convert disabled" cmdConvert 2 0
 sleep 0.3
-import -window root -crop "$(geometry Width)x$(geometry Height)+$left+$top" +repage "$shots/quorvane.png" &&
-    pass "screenshot in $shots/quorvane.png"
+screenshot "$shots/$(basename "$(dirname "$profile")").png"
 
 xdotool key alt+o
 expect_clipboard "Alt+O copies the result, with no line break" '73571n6 123'
@@ -133,6 +146,8 @@ if wait_question; then
 fi
 wait_exit 1
 [ "$code" = running ] && pass "No keeps the program running" || fail "No ended the program: $code"
+# Where a window manager keeps track, the window is active again.
+declare -F expect_active >/dev/null && expect_active "the window is active again after No"
 expect "No keeps the result" txtVorbix 6 '73571n6 123'
 expect "No keeps the input frozen" txtType 2 0
 expect "No leaves the focus on Quit, where the press put it" cmdQuit 3 1
@@ -166,12 +181,13 @@ wait_exit 0
 [ "$code" = running ] && kill "$app_pid" 2>/dev/null
 
 start_app || exit 1
-# The close control sits at the right end of the 16-pixel caption.
-xdotool mousemove $((left + $(geometry Width) - 11)) $((top + 11)) click 1
+click_close_control
 wait_exit 15
 [ "$code" = 0 ] && pass "the close control ends the program with code 0, without asking" ||
     fail "after the close control: $code"
 [ "$code" = running ] && kill "$app_pid" 2>/dev/null
+
+program_more_checks
 
 echo "$failures failure(s)"
 [ "$failures" -eq 0 ]

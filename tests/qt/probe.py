@@ -1,0 +1,67 @@
+#!/usr/bin/python3
+"""Prints the state of the running Quorvane window as a screen reader sees
+it, through AT-SPI: one line per control, tab-separated, UTF-8:
+  name  enabled  focused  selection-start  selection-end  text
+Controls are known by their accessible names, so a control that lost its
+name drops out. Exits 1 when no such window exists."""
+import sys
+
+import pyatspi
+
+# Accessible name -> the control it must be.
+CONTROLS = {
+    "Type Here:": "txtType",
+    "Here's Your New Sentence:": "txtVorbix",
+    "Convert": "cmdConvert",
+    "Copy": "cmdCopy",
+    "Clear": "cmdClear",
+    "Quit": "cmdQuit",
+}
+ROLES = (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PUSH_BUTTON)
+
+
+def window():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None:
+            continue
+        for frame in app:
+            if frame is not None and frame.name == "Quorvane by Marbeck":
+                return frame
+    return None
+
+
+def controls(node):
+    for child in node:
+        if child is None:
+            continue
+        if child.getRole() in ROLES:
+            yield child
+        yield from controls(child)
+
+
+def line(control):
+    states = control.getState()
+    text, start, end = control.name, 0, 0
+    if control.getRole() != pyatspi.ROLE_PUSH_BUTTON:
+        field = control.queryText()
+        text = field.getText(0, -1)
+        start = end = field.caretOffset
+        if field.getNSelections() > 0:
+            start, end = field.getSelection(0)
+    return "\t".join([CONTROLS[control.name],
+                      str(int(states.contains(pyatspi.STATE_ENABLED))),
+                      str(int(states.contains(pyatspi.STATE_FOCUSED))),
+                      str(start), str(end), text])
+
+
+def main():
+    frame = window()
+    if frame is None:
+        return 1
+    lines = [line(c) for c in controls(frame) if c.name in CONTROLS]
+    sys.stdout.write("".join(l + "\n" for l in lines))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,77 @@
+# How real_program_test.sh meets the Linux program: under a window manager,
+# read back through AT-SPI as a screen reader reads it. Run inside
+# dbus-run-session, which gives the accessibility bus a session to join.
+#   PROFILE ARGS: the build folder
+build=${1:?build folder}
+here=$(dirname "${BASH_SOURCE[0]}")
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+atspi_pid=$!
+trap 'kill $atspi_pid 2>/dev/null' EXIT
+# Qt starts its accessibility bridge only when something asks for it.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+program_start() {
+    "$build/quorvane" &
+    app_pid=$!
+}
+
+program_probe() { /usr/bin/python3 "$here/probe.py"; }
+
+# expect_active DESCRIPTION: the window manager has made the window active.
+expect_active() {
+    for _ in $(seq 50); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && { pass "$1"; return; }
+        sleep 0.1
+    done
+    fail "$1: the active window is $(xdotool getactivewindow 2>/dev/null), not $window"
+}
+
+# frame: left top width height of the window, the manager's frame included.
+frame() {
+    local l r t b
+    read -r l r t b < <(frame_extents)
+    echo "$(($(geometry 'Absolute upper-left X') - l)) $(($(geometry 'Absolute upper-left Y') - t))" \
+        "$(($(geometry Width) + l + r)) $(($(geometry Height) + t + b))"
+}
+
+check_frame() {
+    expect_active "the window is active when it appears"
+    [ "$(geometry Width)x$(geometry Height)" = 305x122 ] && pass "305 x 122 client" ||
+        fail "client is $(geometry Width)x$(geometry Height), expected 305x122"
+    local x y w h
+    read -r x y w h < <(frame)
+    [ "$x,$y" = "$(((1024 - w) / 2)),$(((768 - h) / 2))" ] &&
+        pass "its ${w} x ${h} frame centred on the 1024 x 768 screen" || fail "frame placed at $x,$y"
+    # What the window asks of any window manager: a fixed size, and of the
+    # Motif functions neither minimise (8) nor maximise (16).
+    local hints functions
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+    grep -q 'minimum size: 305 by 122' <<<"$hints" && grep -q 'maximum size: 305 by 122' <<<"$hints" &&
+        pass "fixed size" || fail "size hints: $hints"
+    functions=$(xprop -id "$window" _MOTIF_WM_HINTS | awk -F'[=,]' '{ print $3 }')
+    [ $((functions & 24)) -eq 0 ] && pass "no minimise or maximise function ($functions)" ||
+        fail "Motif functions $functions allow minimise or maximise"
+    xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_NORMAL$' &&
+        pass "a normal window, for taskbars and Alt+Tab" || fail "$(xprop -id "$window" _NET_WM_WINDOW_TYPE)"
+}
+
+click_close_control() {
+    local x y w h
+    read -r x y w h < <(frame)
+    # openbox's close button ends its title bar.
+    xdotool mousemove $((x + w - 12)) $((y + 10)) click 1
+}
+
+program_more_checks() {
+    # Scaled by one and a half, the window keeps its layout, in more pixels.
+    QT_SCALE_FACTOR=1.5 start_app || return
+    [ "$(geometry Width)x$(geometry Height)" = 458x183 ] && pass "458 x 183 at a scale of 1.5" ||
+        fail "at a scale of 1.5 the client is $(geometry Width)x$(geometry Height)"
+    expect "scaled, the focus starts in the input" txtType 3 1
+    screenshot "$shots/qt-1.5x.png"
+    click_close_control
+    wait_exit 15
+    [ "$code" = 0 ] && pass "scaled, the close control ends it" || fail "scaled, after the close control: $code"
+    [ "$code" = running ] && kill "$app_pid" 2>/dev/null
+}
