@@ -50,12 +50,10 @@ bool Painted(Display* display, Window window) {
 // Rss and Pss, in KiB, from the kernel's summary of the process's mappings.
 void ReadMemory(pid_t pid, Run& run) {
     std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    std::string key;
-    long value = 0;
-    std::string unit;
-    while (rollup >> key >> value >> unit) {
-        if (key == "Rss:") run.rssKiB = value;
-        if (key == "Pss:") run.pssKiB = value;
+    for (std::string line; std::getline(rollup, line);) {
+        long value = 0;
+        if (std::sscanf(line.c_str(), "Rss: %ld kB", &value) == 1) run.rssKiB = value;
+        if (std::sscanf(line.c_str(), "Pss: %ld kB", &value) == 1) run.pssKiB = value;
     }
 }
 
