@@ -12,23 +12,11 @@
 
 #include "core/convert.hpp"
 #include "core/convert_paths.hpp"
+#include "benchmarks/prose.hpp"
 
 namespace {
 
 constexpr std::int64_t kSizes[] = {1 << 10, 32 << 10, 1 << 20};
-
-// Mixed prose: letters that change and letters that stay, capitals,
-// digits, punctuation and a few accented units, repeated to size.
-std::u16string Sample(std::size_t units) {
-    const std::u16string prose =
-        u"Great Success, literally: the quick brown fox jumps over the lazy dog at 9:45. "
-        u"Caf\u00e9 cr\u00e8me \u00e0 la carte, na\u00efve r\u00e9sum\u00e9s and other TEXT. ";
-    std::u16string text;
-    text.reserve(units + prose.size());
-    while (text.size() < units) text += prose;
-    text.resize(units);
-    return text;
-}
 
 void Finish(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -36,7 +24,7 @@ void Finish(benchmark::State& state) {
 }
 
 void BM_Copy(benchmark::State& state) {
-    const std::u16string text = Sample(static_cast<std::size_t>(state.range(0)));
+    const std::u16string text = quorvane::bench::Prose(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         std::u16string copy = text;
         benchmark::DoNotOptimize(copy.data());
@@ -46,7 +34,7 @@ void BM_Copy(benchmark::State& state) {
 }
 
 void BM_Convert(benchmark::State& state) {
-    const std::u16string text = Sample(static_cast<std::size_t>(state.range(0)));
+    const std::u16string text = quorvane::bench::Prose(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         std::u16string result = quorvane::Convert(text);
         benchmark::DoNotOptimize(result.data());
@@ -57,7 +45,7 @@ void BM_Convert(benchmark::State& state) {
 
 // One path alone, into a string allocated the way Convert's fallback does.
 void BM_Path(benchmark::State& state, quorvane::paths::Path path) {
-    const std::u16string text = Sample(static_cast<std::size_t>(state.range(0)));
+    const std::u16string text = quorvane::bench::Prose(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         std::u16string result(text.size(), u'\0');
         path(text.data(), text.size(), result.data());
@@ -108,7 +96,7 @@ void Register() {
 
 bool WriteSample(const char* file) {
     std::string utf8;
-    for (const char16_t unit : Sample(kSizes[2])) {
+    for (const char16_t unit : quorvane::bench::Prose(kSizes[2])) {
         if (unit < 0x80) {
             utf8 += static_cast<char>(unit);
         } else {  // the sample has nothing above 0x7FF

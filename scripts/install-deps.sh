@@ -13,6 +13,7 @@ packages=(
     at-spi2-core python3-pyatspi dbus-x11          # what a screen reader reads
     clang libclang-rt-14-dev                       # fuzzing and sanitizers
     dpkg-dev file lintian desktop-file-utils       # packages and their checks
+    python3                                        # the checks read JSON and zips
 )
 
 missing=()

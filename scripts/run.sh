@@ -1,14 +1,11 @@
 #!/usr/bin/env bash
-# Builds Quorvane and opens its window: the 64-bit Windows program under
-# Wine, in a Wine prefix of its own (build/wine-run), on this display.
+# Builds Quorvane and opens its window on this display: the native Linux
+# program. (The Windows program runs under Wine with scripts/run-windows.sh.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
-if [ -z "${DISPLAY:-}" ]; then
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display: run this from a desktop session (or under xvfb-run)." >&2
     exit 1
 fi
-export WINEPREFIX="$PWD/build/wine-run" WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-[ -d "$WINEPREFIX" ] || /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-exec /usr/lib/wine/wine64 build/windows-x86_64/quorvane.exe
+exec build/quorvane

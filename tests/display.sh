@@ -20,6 +20,6 @@ display_start() {
 }
 
 display_stop() {
-    # The display may be gone already, as after an earlier stop.
+    # Gone already is fine: an interrupted run may have left only the file.
     if [ -f "$1/xvfb.pid" ]; then kill "$(cat "$1/xvfb.pid")" 2>/dev/null || true; fi
 }

@@ -592,6 +592,10 @@ void FrmVorbixTest::quitAnsweredNo() {
     // Back in the window, with the keyboard, and nothing changed.
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     before.focus = QStringLiteral("cmdQuit");  // pressed, by click or access key, a button takes the focus
+    // Qt drops the selection of a line edit without the focus whenever its
+    // window becomes active again; the text stays.
+    before.resultSelectionStart = -1;
+    before.resultSelectionLength = 0;
     QTRY_COMPARE(State(), before);
     QVERIFY(form->isVisible());
     QCOMPARE(ClipboardSeenByXclip(), QStringLiteral("kept"));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Inspects a built quorvane.exe without running it: format, GUI subsystem,
-# ASLR and DEP, resources, and imports from Windows' own DLLs only.
+# ASLR (high-entropy on 64-bit) and DEP, no section both writable and
+# executable, resources, and imports from Windows' own DLLs only.
 set -uo pipefail
 exe=${1:?exe}
 format=${2:?expected objdump format, pe-i386 or pe-x86-64}
@@ -19,6 +20,20 @@ check "file format pei-${format#pe-}" "$(has "file format pei-${format#pe-}")"
 check "GUI subsystem" "$(has 'Subsystem[[:space:]]+00000002')"
 check "ASLR (DYNAMIC_BASE)" "$(has '^[[:space:]]+DYNAMIC_BASE')"
 check "DEP (NX_COMPAT)" "$(has '^[[:space:]]+NX_COMPAT')"
+echo "DllCharacteristics: $(awk '/^DllCharacteristics/ {print $2; f=1; next} f && /^[[:space:]]+[A-Z_]+$/ {printf " %s", $1; next} {f=0}' <<<"$dump" | paste -sd ' ')"
+if [ "$format" = pe-x86-64 ]; then
+    check "ASLR over the 64-bit address space (HIGH_ENTROPY_VA)" "$(has '^[[:space:]]+HIGH_ENTROPY_VA')"
+fi
+
+# objdump marks a section that may be written by leaving out READONLY, and
+# one that may run as CODE.
+sections=$("$objdump" -hw "$exe" | awk '$1 ~ /^[0-9]+$/ {
+    flags = ""; for (i = 8; i <= NF; i++) flags = flags $i
+    rights = (flags ~ /READONLY/ ? "" : "W") (flags ~ /CODE/ ? "X" : "")
+    printf "%s %s\n", $2, rights == "" ? "R" : rights }') || exit 1
+echo "sections (R read-only, W writable, X executable): $(paste -sd ' ' <<<"$sections")"
+wx=$(awk '$2 == "WX" {print $1}' <<<"$sections" | paste -sd ' ')
+check "no section both writable and executable (found: ${wx:-none})" "$([ -z "$wx" ] && [ -n "$sections" ] && echo 1 || echo 0)"
 # Top-level resource types: 0e icon group, 10 version, 18 manifest.
 for type in 0e:icon 10:version 18:manifest; do
     check "${type#*:} resource" "$(has "^[0-9a-f]+   Entry: ID: 0x0000${type%:*},")"

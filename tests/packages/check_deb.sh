@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Checks the .deb as a user's system would get it: its control fields, every
+# file it holds with owner and mode, the files themselves once unpacked into
+# a scratch root, and lintian's verdict.
+#   check_deb.sh PACKAGE.deb VERSION
+set -uo pipefail
+deb=${1:?package}
+version=${2:?version}
+# shellcheck source=../checks.sh
+source "$(dirname "$0")/../checks.sh"
+[ -f "$deb" ] || { echo "FAILED: no package $deb"; exit 1; }
+root=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-deb.XXXXXX")
+trap 'rm -rf "$root"' EXIT
+
+field() { dpkg-deb -f "$deb" "$1"; }
+check "Package" "$(field Package)" quorvane
+check "Version" "$(field Version)" "${version//./\\.}"
+check "Architecture" "$(field Architecture)" "$(dpkg --print-architecture)"
+check "Section" "$(field Section)" utils
+check "Priority" "$(field Priority)" optional
+check "Maintainer" "$(field Maintainer)" '[^<>]+ <[^<>@ ]+@[^<>@ ]+>'
+check "Description (synopsis and extended lines)" "$(field Description | paste -sd '|')" '[^|]+(\| .+)+'
+# dpkg-shlibdeps names the Qt, C++ and C libraries the program links.
+depends=$(field Depends | sed 's/, /\n/g')
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
+    check "Depends on $library" "$(awk -v l="$library" '$1 == l' <<<"$depends")" "${library//+/\\+}( \\(>= [^)]+\\))?"
+done
+
+# Every path, its owner and mode: root owns all, only the program runs.
+listing=$(dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' | sed 's| \./| /|; s|/$||' | sort -k3)
+echo "contents:"
+sed 's/^/  /' <<<"$listing"
+expected_files=(
+    /usr/bin/quorvane
+    /usr/share/applications/quorvane.desktop
+    /usr/share/doc/quorvane/changelog.gz
+    /usr/share/doc/quorvane/copyright
+    /usr/share/man/man1/quorvane.1.gz
+)
+sizes=(16 32 48 64 128 256)
+for size in "${sizes[@]}"; do
+    expected_files+=("/usr/share/icons/hicolor/${size}x${size}/apps/quorvane.png")
+done
+check "files, and nothing else" "$(awk '$1 !~ /^d/ {print $3}' <<<"$listing" | sort | paste -sd ' ')" \
+    "$(printf '%s\n' "${expected_files[@]}" | sort | paste -sd ' ')"
+check "owners" "$(awk '{print $2}' <<<"$listing" | sort -u | paste -sd ' ')" root/root
+check "directory modes" "$(awk '$1 ~ /^d/ {print $1}' <<<"$listing" | sort -u | paste -sd ' ')" drwxr-xr-x
+check "program mode" "$(awk '$3 == "/usr/bin/quorvane" {print $1}' <<<"$listing")" -rwxr-xr-x
+check "other files' modes" "$(awk '$1 !~ /^d/ && $3 != "/usr/bin/quorvane" {print $1}' <<<"$listing" | sort -u | paste -sd ' ')" -rw-r--r--
+
+dpkg -x "$deb" "$root" || exit 1
+check "program" "$(file -b "$root/usr/bin/quorvane")" 'ELF 64-bit LSB pie executable, .*, stripped|ELF 32-bit LSB pie executable, .*, stripped'
+entry_report=$(desktop-file-validate "$root/usr/share/applications/quorvane.desktop" 2>&1)
+check "desktop entry validates" "${entry_report:-no complaints}" 'no complaints'
+exec=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/quorvane.desktop" | awk '{print $1}')
+check "desktop entry's Exec is the installed program" \
+    "$([ -x "$root/usr/bin/$exec" ] && echo "/usr/bin/$exec" || echo "$exec, not in /usr/bin")" /usr/bin/quorvane
+for size in "${sizes[@]}"; do
+    check "icon ${size}x${size}" "$(file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/quorvane.png" | cut -d, -f1-3)" \
+        "PNG image data, $size x $size, 8-bit/color RGBA"
+done
+check "copyright" "$(head -n 3 "$root/usr/share/doc/quorvane/copyright" | grep -i copyright)" 'Copyright [0-9]{4} .+'
+check "changelog (gzip -9n, this version first)" \
+    "$(gzip -cd "$root/usr/share/doc/quorvane/changelog.gz" | head -n 1)" "quorvane \\(${version//./\\.}\\) .*"
+# gzip header bytes 3-8: flags (no file name), time stamp (none), best compression.
+for gz in doc/quorvane/changelog.gz man/man1/quorvane.1.gz; do
+    check "$gz header: flags, time stamp, level" "$(od -An -tx1 -j3 -N6 "$root/usr/share/$gz" | xargs)" '00 00 00 00 00 02'
+done
+check "man page" "$(gzip -cd "$root/usr/share/man/man1/quorvane.1.gz" | head -n 1 | cut -d' ' -f1-3)" '\.TH QUORVANE 1'
+
+# lintian may warn; an error fails the package.
+report=$(lintian --tag-display-limit 0 --info "$deb" 2>&1 | grep -v 'running with root privileges')
+echo "lintian:"
+sed 's/^/  /' <<<"${report:-  (nothing)}"
+check "lintian errors" "$(grep -cE '^E: ' <<<"$report") error(s)" '0 error\(s\)'
+echo "info: lintian warnings: $(grep -cE '^W: ' <<<"$report")"
+
+checks_done
