@@ -11,6 +11,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools                # the native Linux program
     openbox                                        # a real window manager to test under
     at-spi2-core python3-pyatspi dbus-x11          # what a screen reader reads
+    python3-xlib                                   # a clipboard manager for the tests
     clang libclang-rt-14-dev                       # fuzzing and sanitizers
     dpkg-dev file lintian desktop-file-utils       # packages and their checks
     python3                                        # the checks read JSON and zips

@@ -64,6 +64,22 @@ click_close_control() {
 }
 
 program_more_checks() {
+    # Where a clipboard manager runs, a copied result outlives the program.
+    /usr/bin/python3 "$here/clipboard_manager.py" >"$shots/clipboard_manager.log" 2>&1 &
+    local manager=$!
+    for _ in $(seq 50); do grep -q ready "$shots/clipboard_manager.log" && break; sleep 0.1; done
+    start_app || return
+    xdotool type --delay 30 'Keep me'
+    xdotool key alt+c alt+o
+    expect_clipboard "copied with a clipboard manager running" 'K33p m3'
+    xdotool key alt+q
+    wait_question && xdotool key Return
+    wait_exit 15
+    [ "$code" = 0 ] && pass "ended by Quit, Yes" || fail "after Quit, Yes: $code"
+    [ "$code" = running ] && kill "$app_pid" 2>/dev/null
+    expect_clipboard "the clipboard manager keeps the result after the program ends" 'K33p m3'
+    kill "$manager" 2>/dev/null
+
     # Scaled by one and a half, the window keeps its layout, in more pixels.
     QT_SCALE_FACTOR=1.5 start_app || return
     [ "$(geometry Width)x$(geometry Height)" = 458x183 ] && pass "458 x 183 at a scale of 1.5" ||
