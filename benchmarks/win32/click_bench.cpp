@@ -1,7 +1,7 @@
 // A whole Convert click in the real Win32 window on a 1 Mi-unit input: from
 // the click to the converted result in the field, selected and painted.
-// Convert alone, on the same text, runs beside it for the ratio. Prints the
-// median of several runs of each.
+// Convert alone and a plain copy of the same text run beside it for the
+// ratios. Prints the median of several runs of each.
 
 #include <windows.h>
 
@@ -47,7 +47,7 @@ int main() {
     Pump();
     const std::u16string text = quorvane::bench::Prose(kUnits);
 
-    std::vector<double> clicks, converts;
+    std::vector<double> clicks, converts, copies;
     for (int run = 0; run < kRuns; ++run) {
         SendMessageW(form.Handle(ControlId::cmdClear), BM_CLICK, 0, 0);
         SetWindowTextW(form.Handle(ControlId::txtType), reinterpret_cast<const wchar_t*>(text.c_str()));
@@ -76,11 +76,19 @@ int main() {
         QueryPerformanceCounter(&end);
         if (converted.size() != kUnits) return 1;
         converts.push_back(Seconds(start, end));
+
+        QueryPerformanceCounter(&start);
+        const std::u16string copy = text;
+        QueryPerformanceCounter(&end);
+        if (copy.size() != kUnits) return 1;
+        copies.push_back(Seconds(start, end));
     }
-    const double click = Median(clicks) * 1000, convert = Median(converts) * 1000;
+    const double click = Median(clicks) * 1000, convert = Median(converts) * 1000, copy = Median(copies) * 1000;
     std::printf("Convert click, 1 Mi units, to the selected result: %.1f ms (median of %d)\n", click, kRuns);
     std::printf("Convert alone on the same text:                   %.2f ms, %.1f%% of the click\n", convert,
                 100 * convert / click);
+    std::printf("A copy of the same std::u16string:                %.2f ms; Convert takes %.2f times that\n", copy,
+                convert / copy);
     DestroyWindow(form.Handle());
     return 0;
 }
