@@ -9,8 +9,9 @@ packages=(
     wine64                                         # runs the 64-bit one
     xvfb xdotool xclip x11-utils imagemagick       # a virtual display to drive it on
     qt6-base-dev qt6-base-dev-tools                # the native Linux program
+    libx11-dev                                     # its start-up benchmark
     openbox                                        # a real window manager to test under
-    at-spi2-core python3-pyatspi dbus-x11          # what a screen reader reads
+    at-spi2-core python3-pyatspi dbus-daemon       # what a screen reader reads
     python3-xlib                                   # a clipboard manager for the tests
     clang libclang-rt-14-dev                       # fuzzing and sanitizers
     dpkg-dev file lintian desktop-file-utils       # packages and their checks
