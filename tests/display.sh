@@ -7,7 +7,9 @@ display_start() {
     local dir=$1 display
     mkdir -p "$dir"
     # Xvfb picks a free display itself, so sessions started together never share one.
-    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" \
+    # -noreset: otherwise the server resets whenever its last client leaves
+    # (xdpyinfo below), and a program connecting meanwhile is turned away.
+    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" \
         >"$dir/xvfb.log" 2>&1 </dev/null &
     echo $! >"$dir/xvfb.pid"
     for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
