@@ -80,6 +80,13 @@ void PutOnClipboard(const QString& text) {
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
 
+// One row per scenario of a shared table, named as the table names it.
+template <typename Scenario, std::size_t N>
+void AddScenarios(const Scenario (&table)[N]) {
+    QTest::addColumn<const Scenario*>("scenario");
+    for (const Scenario& scenario : table) QTest::newRow(scenario.name) << &scenario;
+}
+
 // The quit question as it looked while it was up.
 struct Question {
     bool found = false;
@@ -143,6 +150,7 @@ private:
     QString TabFrom(bool backwards);
     // Types into the input field, presses Convert and waits for the result.
     void Convert(const QString& typed);
+    void TypeAndConvert(const QString& typed, bool convert) { convert ? Convert(typed) : Type(typed); }
     // Answers the quit question with a key once it is up, noting what it saw.
     void AnswerQuestion(Qt::Key key, Question& seen);
 
@@ -353,8 +361,7 @@ void FrmVorbixTest::screenReadersGetNamesAndStates() {
 // ---- Conversion cycle -------------------------------------------------------
 
 void FrmVorbixTest::convertCycle_data() {
-    QTest::addColumn<const ConvertScenario*>("scenario");
-    for (const ConvertScenario& scenario : kConvertScenarios) QTest::newRow(scenario.name) << &scenario;
+    AddScenarios(kConvertScenarios);
 }
 
 void FrmVorbixTest::convertCycle() {
@@ -374,17 +381,12 @@ void FrmVorbixTest::convertCycle() {
 }
 
 void FrmVorbixTest::clearCycle_data() {
-    QTest::addColumn<const ClearScenario*>("scenario");
-    for (const ClearScenario& scenario : kClearScenarios) QTest::newRow(scenario.name) << &scenario;
+    AddScenarios(kClearScenarios);
 }
 
 void FrmVorbixTest::clearCycle() {
     QFETCH(const ClearScenario*, scenario);
-    if (scenario->convertFirst) {
-        Convert(QStringLiteral("Draft text"));
-    } else {
-        Type(QStringLiteral("Draft text"));
-    }
+    TypeAndConvert(QStringLiteral("Draft text"), scenario->convertFirst);
     PressButton(ControlId::cmdClear, scenario->press);
     // An access key clicks its button a moment later, as it shows it pressed.
     QTRY_COMPARE(Text(ControlId::txtType), QString());
@@ -521,17 +523,12 @@ void FrmVorbixTest::focusReturnsWhenTheWindowIsActivatedAgain() {
 // ---- Copy -------------------------------------------------------------------
 
 void FrmVorbixTest::copy_data() {
-    QTest::addColumn<const CopyScenario*>("scenario");
-    for (const CopyScenario& scenario : kCopyScenarios) QTest::newRow(scenario.name) << &scenario;
+    AddScenarios(kCopyScenarios);
 }
 
 void FrmVorbixTest::copy() {
     QFETCH(const CopyScenario*, scenario);
-    if (scenario->convert) {
-        Convert(QStringLiteral("Testing 123"));
-    } else {
-        Type(QStringLiteral("Testing 123"));
-    }
+    TypeAndConvert(QStringLiteral("Testing 123"), scenario->convert);
     if (scenario->clearAfter) {
         PressButton(ControlId::cmdClear, Press::AccessKey);
         QTRY_VERIFY(Enabled(ControlId::txtType));
@@ -567,17 +564,12 @@ void FrmVorbixTest::copiesALongResultWhole() {
 // ---- Quit -------------------------------------------------------------------
 
 void FrmVorbixTest::quitAnsweredNo_data() {
-    QTest::addColumn<const QuitScenario*>("scenario");
-    for (const QuitScenario& scenario : kQuitScenarios) QTest::newRow(scenario.name) << &scenario;
+    AddScenarios(kQuitScenarios);
 }
 
 void FrmVorbixTest::quitAnsweredNo() {
     QFETCH(const QuitScenario*, scenario);
-    if (scenario->convertFirst) {
-        Convert(QStringLiteral("Testing 123"));
-    } else {
-        Type(QStringLiteral("Testing 123"));
-    }
+    TypeAndConvert(QStringLiteral("Testing 123"), scenario->convertFirst);
     PutOnClipboard(QStringLiteral("kept"));
     QTRY_COMPARE(ClipboardSeenByXclip(), QStringLiteral("kept"));
     WindowState before = State();
@@ -607,11 +599,7 @@ void FrmVorbixTest::quitAnsweredYes_data() { quitAnsweredNo_data(); }
 
 void FrmVorbixTest::quitAnsweredYes() {
     QFETCH(const QuitScenario*, scenario);
-    if (scenario->convertFirst) {
-        Convert(QStringLiteral("Testing 123"));
-    } else {
-        Type(QStringLiteral("Testing 123"));
-    }
+    TypeAndConvert(QStringLiteral("Testing 123"), scenario->convertFirst);
     Question seen;
     AnswerQuestion(Qt::Key_Return, seen);
     // Ending the program ends the application's event loop: run one.
