@@ -43,7 +43,7 @@ void BM_Convert(benchmark::State& state) {
     Finish(state);
 }
 
-// One path alone, into a string allocated the way Convert's fallback does.
+// One path alone, into a string zeroed first, as C++20 alone would have it.
 void BM_Path(benchmark::State& state, quorvane::paths::Path path) {
     const std::u16string text = quorvane::bench::Prose(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
