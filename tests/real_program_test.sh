@@ -100,17 +100,21 @@ wait_exit() {
 # geometry FIELD: a field of xwininfo's report on the window.
 geometry() { xwininfo -id "$window" | awk -F: "/$1/ { gsub(/ /, \"\", \$2); print \$2 }"; }
 
-# frame_extents: left right top bottom of a window manager's frame, or zeros.
-frame_extents() {
-    xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d , | grep . || echo 0 0 0 0
+# frame: left top width height of the window on the screen, a window
+# manager's frame (_NET_FRAME_EXTENTS) included where there is one.
+frame() {
+    local l r t b
+    read -r l r t b < <(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null |
+        sed -n 's/.* = //p' | tr -d , | grep . || echo 0 0 0 0)
+    echo "$(($(geometry 'Absolute upper-left X') - l)) $(($(geometry 'Absolute upper-left Y') - t))" \
+        "$(($(geometry Width) + l + r)) $(($(geometry Height) + t + b))"
 }
 
 # screenshot FILE: the window as seen on the screen, frame included.
 screenshot() {
-    local l r t b
-    read -r l r t b < <(frame_extents)
-    import -window root -crop "$(($(geometry Width) + l + r))x$(($(geometry Height) + t + b))+$(($(geometry 'Absolute upper-left X') - l))+$(($(geometry 'Absolute upper-left Y') - t))" +repage "$1" &&
-        pass "screenshot in $1"
+    local x y w h
+    read -r x y w h < <(frame)
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$1" && pass "screenshot in $1"
 }
 
 # shellcheck source=/dev/null

@@ -27,14 +27,6 @@ expect_active() {
     fail "$1: the active window is $(xdotool getactivewindow 2>/dev/null), not $window"
 }
 
-# frame: left top width height of the window, the manager's frame included.
-frame() {
-    local l r t b
-    read -r l r t b < <(frame_extents)
-    echo "$(($(geometry 'Absolute upper-left X') - l)) $(($(geometry 'Absolute upper-left Y') - t))" \
-        "$(($(geometry Width) + l + r)) $(($(geometry Height) + t + b))"
-}
-
 check_frame() {
     expect_active "the window is active when it appears"
     [ "$(geometry Width)x$(geometry Height)" = 305x122 ] && pass "305 x 122 client" ||
