@@ -10,19 +10,17 @@ case "$format" in
     *) objdump=x86_64-w64-mingw32-objdump ;;
 esac
 dump=$("$objdump" -p "$exe") || exit 1
-failures=0
-check() { # description, found (0 or 1)
-    if [ "$2" = 1 ]; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
-has() { grep -qE "$1" <<<"$dump" && echo 1 || echo 0; }
+# shellcheck source=../checks.sh
+source "$(dirname "$0")/../checks.sh"
+has() { grep -qE "$1" <<<"$dump" && echo yes || echo no; }
 
-check "file format pei-${format#pe-}" "$(has "file format pei-${format#pe-}")"
-check "GUI subsystem" "$(has 'Subsystem[[:space:]]+00000002')"
-check "ASLR (DYNAMIC_BASE)" "$(has '^[[:space:]]+DYNAMIC_BASE')"
-check "DEP (NX_COMPAT)" "$(has '^[[:space:]]+NX_COMPAT')"
+check "file format pei-${format#pe-}" "$(has "file format pei-${format#pe-}")" yes
+check "GUI subsystem" "$(has 'Subsystem[[:space:]]+00000002')" yes
+check "ASLR (DYNAMIC_BASE)" "$(has '^[[:space:]]+DYNAMIC_BASE')" yes
+check "DEP (NX_COMPAT)" "$(has '^[[:space:]]+NX_COMPAT')" yes
 echo "DllCharacteristics: $(awk '/^DllCharacteristics/ {print $2; f=1; next} f && /^[[:space:]]+[A-Z_]+$/ {printf " %s", $1; next} {f=0}' <<<"$dump" | paste -sd ' ')"
 if [ "$format" = pe-x86-64 ]; then
-    check "ASLR over the 64-bit address space (HIGH_ENTROPY_VA)" "$(has '^[[:space:]]+HIGH_ENTROPY_VA')"
+    check "ASLR over the 64-bit address space (HIGH_ENTROPY_VA)" "$(has '^[[:space:]]+HIGH_ENTROPY_VA')" yes
 fi
 
 # objdump marks a section that may be written by leaving out READONLY, and
@@ -33,16 +31,16 @@ sections=$("$objdump" -hw "$exe" | awk '$1 ~ /^[0-9]+$/ {
     printf "%s %s\n", $2, rights == "" ? "R" : rights }') || exit 1
 echo "sections (R read-only, W writable, X executable): $(paste -sd ' ' <<<"$sections")"
 wx=$(awk '$2 == "WX" {print $1}' <<<"$sections" | paste -sd ' ')
-check "no section both writable and executable (found: ${wx:-none})" "$([ -z "$wx" ] && [ -n "$sections" ] && echo 1 || echo 0)"
+check "no section both writable and executable (found: ${wx:-none})" "$([ -z "$wx" ] && [ -n "$sections" ] && echo yes || echo no)" yes
 # Top-level resource types: 0e icon group, 10 version, 18 manifest.
 for type in 0e:icon 10:version 18:manifest; do
-    check "${type#*:} resource" "$(has "^[0-9a-f]+   Entry: ID: 0x0000${type%:*},")"
+    check "${type#*:} resource" "$(has "^[0-9a-f]+   Entry: ID: 0x0000${type%:*},")" yes
 done
 
 allowed='^(KERNEL32|USER32|GDI32|COMCTL32|msvcrt|ADVAPI32|SHELL32|ole32)\.dll$'
 dlls=$(grep -E 'DLL Name:' <<<"$dump" | awk '{print $3}')
 echo "imports: $(tr '\n' ' ' <<<"$dlls")"
 for dll in $dlls; do
-    check "imports only system DLLs ($dll)" "$(grep -qiE "$allowed" <<<"$dll" && echo 1 || echo 0)"
+    check "imports only system DLLs ($dll)" "$(grep -qiE "$allowed" <<<"$dll" && echo yes || echo no)" yes
 done
-if [ "$failures" -gt 0 ]; then echo "$failures check(s) failed"; exit 1; fi
+checks_done
