@@ -151,6 +151,8 @@ private:
     // Types into the input field, presses Convert and waits for the result.
     void Convert(const QString& typed);
     void TypeAndConvert(const QString& typed, bool convert) { convert ? Convert(typed) : Type(typed); }
+    // Pastes a text into the input through the clipboard and converts it.
+    void PasteAndConvert(const QString& text);
     // Answers the quit question with a key once it is up, noting what it saw.
     void AnswerQuestion(Qt::Key key, Question& seen);
 
@@ -496,13 +498,17 @@ void FrmVorbixTest::enterPressesTheFocusedButton() {
     QCOMPARE(Text(ControlId::txtType), QString());
 }
 
-void FrmVorbixTest::textsBeyondQtsDefaultLimitConvertInFull() {
-    const QString text = QStringLiteral("literal ").repeated(12500);
+void FrmVorbixTest::PasteAndConvert(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
     Key(Qt::Key_V, Qt::ControlModifier);
     QTRY_COMPARE(Text(ControlId::txtType).size(), text.size());
     PressButton(ControlId::cmdConvert, Press::AccessKey);
     QTRY_COMPARE(Focus(), QStringLiteral("cmdCopy"));
+}
+
+void FrmVorbixTest::textsBeyondQtsDefaultLimitConvertInFull() {
+    const QString text = QStringLiteral("literal ").repeated(12500);
+    PasteAndConvert(text);
     QVERIFY(Text(ControlId::txtVorbix) == QStringLiteral("L17324L ").repeated(12500));
     QCOMPARE(Field(ControlId::txtVorbix)->selectedText().size(), text.size());
 }
@@ -550,12 +556,7 @@ void FrmVorbixTest::copy() {
 }
 
 void FrmVorbixTest::copiesALongResultWhole() {
-    const QString text = QStringLiteral("Great Success ").repeated(7200);
-    QGuiApplication::clipboard()->setText(text);
-    Key(Qt::Key_V, Qt::ControlModifier);
-    QTRY_COMPARE(Text(ControlId::txtType).size(), text.size());
-    PressButton(ControlId::cmdConvert, Press::AccessKey);
-    QTRY_COMPARE(Focus(), QStringLiteral("cmdCopy"));
+    PasteAndConvert(QStringLiteral("Great Success ").repeated(7200));
     PressButton(ControlId::cmdCopy, Press::AccessKey);
     const QString expected = QStringLiteral("62347 5ucc355 ").repeated(7200);
     QTRY_VERIFY(ClipboardSeenByXclip() == expected);
