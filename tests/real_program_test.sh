@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # The shipped program as a user meets it: started as its own process,
-# driven by X input from outside (xdotool), its controls read back by a
-# second process. The same scenario for each program; a profile says how to
-# start it, how to read it, where its frame and close control are:
+# driven by keys from outside, its controls read back by a second process.
+# The same scenario for each program; a profile says how to start it, how to
+# read it, where its frame and close control are:
 #   real_program_test.sh PROFILE SCREENSHOT_DIR [PROFILE ARGS...]
 # A profile defines program_start (sets app_pid), program_probe (prints one
 # line per control: name, enabled, focused, selection start and end, text),
-# check_frame, click_close_control and program_more_checks.
+# check_frame, close_window (sets closed_by, how) and program_more_checks;
+# where it defines them, expect_active DESCRIPTION (the window is active),
+# check_question (on the quit question) and check_accessibility STAGE (at
+# "start" and once "converted").
+# The window system's side is X11's here (xdotool, xclip, import); a profile
+# for another replaces find_window, type_text, keys, clipboard_read,
+# clipboard_write and screenshot.
 set -uo pipefail
 profile=${1:?profile}
 shots=${2:?folder for screenshots}
@@ -17,6 +23,18 @@ app_pid=
 
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
+
+# find_window PATTERN: the id of a shown window whose title matches PATTERN.
+find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+# type_text TEXT: types it into the focused window.
+type_text() { xdotool type --delay 30 "$1"; }
+# keys CHORD...: presses each chord in turn, written as xdotool writes them (alt+c, Return).
+keys() { xdotool key "$@"; }
+# clipboard_read: prints the clipboard's text; fails when nobody owns it,
+# which is not an empty text.
+clipboard_read() { xclip -o -selection clipboard 2>/dev/null; }
+# clipboard_write: puts its input on the clipboard.
+clipboard_write() { xclip -i -selection clipboard >/dev/null 2>&1; }
 
 # probe NAME COLUMN: enabled=2 focused=3 selection start=4 end=5 text=6,
 # and 7 for the text's length in characters
@@ -38,14 +56,13 @@ expect() {
     return 1
 }
 
-# expect_clipboard DESCRIPTION TEXT: the X clipboard holds exactly TEXT.
-# A program may hand a new clipboard to X a moment later, so poll; xclip failing
-# means nobody owns the selection, which is not an empty text.
+# expect_clipboard DESCRIPTION TEXT: the clipboard holds exactly TEXT.
+# A program may hand a new clipboard to the window system a moment later, so poll.
 expect_clipboard() {
     local expected_file=$shots/expected.txt seen_file=$shots/seen.txt
     printf '%s' "$2" >"$expected_file"
     for _ in $(seq 50); do
-        if xclip -o -selection clipboard >"$seen_file" 2>/dev/null && cmp -s "$seen_file" "$expected_file"; then
+        if clipboard_read >"$seen_file" && cmp -s "$seen_file" "$expected_file"; then
             pass "$1"
             return 0
         fi
@@ -56,7 +73,7 @@ expect_clipboard() {
 
 wait_question() {
     for _ in $(seq 50); do
-        xdotool search --name '^Sure\?$' >/dev/null 2>&1 && return 0
+        [ -n "$(find_window '^Sure\?$')" ] && return 0
         sleep 0.1
     done
     fail "no question titled 'Sure?' appeared"
@@ -66,7 +83,7 @@ wait_question() {
 # An answered message box stays findable for up to about 2 s.
 wait_question_gone() {
     for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Sure\?$' >/dev/null 2>&1 || return 0
+        [ -n "$(find_window '^Sure\?$')" ] || return 0
         sleep 0.1
     done
     return 1
@@ -76,7 +93,7 @@ start_app() {
     program_start "$@"
     window=
     for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name '^Quorvane by Marbeck$' 2>/dev/null | head -n 1)
+        window=$(find_window '^Quorvane by Marbeck$')
         [ -n "$window" ] && break
         sleep 0.1
     done
@@ -124,28 +141,31 @@ start_app || exit 1
 pass "window appeared"
 check_frame
 expect "focus starts in the input" txtType 3 1
+declare -F check_accessibility >/dev/null && check_accessibility start
 
-xdotool type --delay 30 'Testing 123'
+type_text 'Testing 123'
 expect "typed text arrives" txtType 6 'Testing 123'
-xdotool key alt+c
+keys alt+c
 expect "Alt+C converts" txtVorbix 6 '73571n6 123'
 expect "result wholly selected (start)" txtVorbix 4 0
 expect "result wholly selected (end)" txtVorbix 5 11
 expect "focus on Copy" cmdCopy 3 1
 expect "input frozen" txtType 2 0
 expect "Convert disabled" cmdConvert 2 0
+declare -F check_accessibility >/dev/null && check_accessibility converted
 sleep 0.3
 screenshot "$shots/$(basename "$(dirname "$profile")").png"
 
-xdotool key alt+o
+keys alt+o
 expect_clipboard "Alt+O copies the result, with no line break" '73571n6 123'
-xdotool key alt+o
+keys alt+o
 expect_clipboard "Copy twice gives the same" '73571n6 123'
 
-xdotool key alt+q
+keys alt+q
 if wait_question; then
     pass "Alt+Q asks 'Sure?'"
-    xdotool key n
+    declare -F check_question >/dev/null && check_question
+    keys n
     wait_question_gone && pass "N answers No" || fail "the question stayed after N"
 fi
 wait_exit 1
@@ -157,27 +177,27 @@ expect "No keeps the input frozen" txtType 2 0
 expect "No leaves the focus on Quit, where the press put it" cmdQuit 3 1
 expect_clipboard "No leaves the clipboard alone" '73571n6 123'
 
-xdotool key alt+l
+keys alt+l
 expect "Alt+L clears the result" txtVorbix 6 ''
 expect "Alt+L clears the input" txtType 6 ''
 expect "input enabled again" txtType 2 1
 expect "focus back in the input" txtType 3 1
-xdotool key alt+o
+keys alt+o
 expect_clipboard "Copy after Clear leaves an empty text" ''
 
 # A sentence far beyond the 32,767 units of old: pasted in, copied out whole.
 long=$(printf 'Great Success, literally. %.0s' $(seq 2000))
-printf '%s' "$long" | xclip -i -selection clipboard >/dev/null 2>&1
-xdotool key alt+l  # Copy took the focus; Clear brings it back to the input
+printf '%s' "$long" | clipboard_write
+keys alt+l  # Copy took the focus; Clear brings it back to the input
 expect "focus in the input for pasting" txtType 3 1
-xdotool key ctrl+v
+keys ctrl+v
 expect "a ${#long}-character sentence pastes in" txtType 7 "${#long}"
-xdotool key alt+c alt+o
+keys alt+c alt+o
 expect_clipboard "and is copied out converted, whole" "$(printf '%s' "$long" | tr 'aAeEgGiIloOrRsStT' '44336611L00225577')"
 
-xdotool key alt+q
+keys alt+q
 if wait_question; then
-    xdotool key Return
+    keys Return
     wait_exit 15
     [ "$code" = 0 ] && pass "Quit answered Yes (Enter) ends the program with code 0" || fail "after Yes: $code"
 fi
@@ -185,10 +205,10 @@ wait_exit 0
 [ "$code" = running ] && kill "$app_pid" 2>/dev/null
 
 start_app || exit 1
-click_close_control
+close_window
 wait_exit 15
-[ "$code" = 0 ] && pass "the close control ends the program with code 0, without asking" ||
-    fail "after the close control: $code"
+[ "$code" = 0 ] && pass "$closed_by ends the program with code 0, without asking" ||
+    fail "after $closed_by: $code"
 [ "$code" = running ] && kill "$app_pid" 2>/dev/null
 
 program_more_checks

@@ -48,7 +48,8 @@ check_frame() {
         pass "a normal window, for taskbars and Alt+Tab" || fail "$(xprop -id "$window" _NET_WM_WINDOW_TYPE)"
 }
 
-click_close_control() {
+close_window() {
+    closed_by="the close control"
     local x y w h
     read -r x y w h < <(frame)
     # openbox's close button ends its title bar.
@@ -78,7 +79,7 @@ program_more_checks() {
         fail "at a scale of 1.5 the client is $(geometry Width)x$(geometry Height)"
     expect "scaled, the focus starts in the input" txtType 3 1
     screenshot "$shots/qt-1.5x.png"
-    click_close_control
+    close_window
     wait_exit 15
     [ "$code" = 0 ] && pass "scaled, the close control ends it" || fail "scaled, after the close control: $code"
     [ "$code" = running ] && kill "$app_pid" 2>/dev/null

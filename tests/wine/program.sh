@@ -22,7 +22,8 @@ check_frame() {
     [ "$left,$top" = "356,312" ] && pass "centred on the 1024 x 768 screen" || fail "placed at $left,$top"
 }
 
-click_close_control() {
+close_window() {
+    closed_by="the close control"
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     # The close control sits at the right end of the 16-pixel caption.
     xdotool mousemove $((left + $(geometry Width) - 11)) $((top + 11)) click 1
