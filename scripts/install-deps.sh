@@ -11,6 +11,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools                # the native Linux program
     libx11-dev                                     # its start-up benchmark
     openbox                                        # a real window manager to test under
+    sway wtype wl-clipboard grim qt6-wayland       # a Wayland desktop to test under
     at-spi2-core python3-pyatspi dbus-daemon       # what a screen reader reads
     python3-xlib                                   # a clipboard manager for the tests
     clang libclang-rt-14-dev                       # fuzzing and sanitizers

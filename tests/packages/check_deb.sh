@@ -26,6 +26,9 @@ for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
     check "Depends on $library" "$(awk -v l="$library" '$1 == l' <<<"$depends")" "${library//+/\\+}( \\(>= [^)]+\\))?"
 done
 
+# Qt's Wayland plugin, a package of its own, for Wayland desktops.
+check "Recommends" "$(field Recommends)" qt6-wayland
+
 # Every path, its owner and mode: root owns all, only the program runs.
 listing=$(dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' | sed 's| \./| /|; s|/$||' | sort -k3)
 echo "contents:"
