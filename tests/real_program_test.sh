@@ -9,7 +9,7 @@
 # check_frame, close_window (sets closed_by, how) and program_more_checks;
 # where it defines them, expect_active DESCRIPTION (the window is active),
 # check_question (on the quit question) and check_accessibility STAGE (at
-# "start" and once "converted").
+# "start", and "converted" with the converted text).
 # The window system's side is X11's here (xdotool, xclip, import); a profile
 # for another replaces find_window, type_text, keys, clipboard_read,
 # clipboard_write and screenshot.
@@ -152,7 +152,7 @@ expect "result wholly selected (end)" txtVorbix 5 11
 expect "focus on Copy" cmdCopy 3 1
 expect "input frozen" txtType 2 0
 expect "Convert disabled" cmdConvert 2 0
-declare -F check_accessibility >/dev/null && check_accessibility converted
+declare -F check_accessibility >/dev/null && check_accessibility converted '73571n6 123'
 sleep 0.3
 screenshot "$shots/$(basename "$(dirname "$profile")").png"
 

@@ -1,11 +1,16 @@
 // Prints the state of the running Quorvane window, seen from another
 // process: one line per control, tab-separated, UTF-8:
 //   name  enabled  focused  selection-start  selection-end  text
+// With the argument "msaa", what a screen reader reads of each control
+// through Microsoft Active Accessibility instead:
+//   name  accName  accRole  accState (hex)  accKeyboardShortcut  accValue
 // Exits 1 when no such window exists.
 
 #include <windows.h>
+#include <oleacc.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 #include "ui/controls.hpp"
@@ -31,11 +36,63 @@ std::wstring TextOf(HWND control) {
     return text;
 }
 
+// What an IAccessible getter of a text gives, as UTF-8; "-" for no text.
+template <typename Getter>
+std::string TextFrom(Getter get) {
+    BSTR text = nullptr;
+    if (FAILED(get(&text)) || !text) return "-";
+    std::string utf8 = Utf8(std::wstring(text, SysStringLen(text)));
+    SysFreeString(text);
+    return utf8;
+}
+
+// The control's client object, as a screen reader asks for it. The IID is
+// __uuidof's: mingw-w64's IID_IAccessible symbol resolves to an import stub,
+// which makes the call fail with E_NOINTERFACE.
+void PrintAccessible(const char* name, HWND control) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible)))) {
+        std::printf("%s\t(no IAccessible)\n", name);
+        return;
+    }
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    const std::string accName = TextFrom([&](BSTR* text) { return accessible->get_accName(self, text); });
+    VARIANT role;
+    VariantInit(&role);
+    VARIANT state;
+    VariantInit(&state);
+    accessible->get_accRole(self, &role);
+    accessible->get_accState(self, &state);
+    const std::string shortcut =
+        TextFrom([&](BSTR* text) { return accessible->get_accKeyboardShortcut(self, text); });
+    const std::string value = TextFrom([&](BSTR* text) { return accessible->get_accValue(self, text); });
+    std::printf("%s\t%s\t%ld\t0x%lx\t%s\t%s\n", name, accName.c_str(), role.vt == VT_I4 ? role.lVal : -1L,
+                state.vt == VT_I4 ? static_cast<unsigned long>(state.lVal) : 0UL, shortcut.c_str(), value.c_str());
+    VariantClear(&role);
+    VariantClear(&state);
+    accessible->Release();
+}
+
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
     HWND window = FindWindowW(L"frmVorbix", L"Quorvane by Marbeck");
     if (!window) return 1;
+    if (argc > 1 && std::wcscmp(argv[1], L"msaa") == 0) {
+        CoInitialize(nullptr);
+        HWND control = GetWindow(window, GW_CHILD);
+        for (const quorvane::ControlRow& row : quorvane::kControls) {
+            if (!control) return 2;
+            PrintAccessible(row.name, control);
+            control = GetWindow(control, GW_HWNDNEXT);
+        }
+        CoUninitialize();
+        return 0;
+    }
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
     GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
