@@ -4,15 +4,18 @@
 # zone, locale and umask, with another number of jobs, and when run by root
 # also as another user on another host name; then compares every program and
 # package with the first build's, byte for byte.
-#   rebuild_test.sh SOURCE_DIR BUILD_DIR SOURCE_DATE_EPOCH PROGRAM...
+#   rebuild_test.sh SOURCE_DIR BUILD_DIR PROGRAM...
 # PROGRAMs are paths inside BUILD_DIR; the packages are those SHA256SUMS lists.
 set -uo pipefail
 source_dir=${1:?source folder}
 build=${2:?the first build folder}
-epoch=${3:?SOURCE_DATE_EPOCH of the first build}
-shift 3
+shift 2
 # shellcheck source=../checks.sh
 source "$(dirname "$0")/../checks.sh"
+
+# The date the first build gave its release, read as it was last built.
+epoch=$(cat "$build/source-date-epoch") || exit 1
+echo "SOURCE_DATE_EPOCH: $epoch ($(date -u -d "@$epoch"))"
 
 # The first build's checksums are what a user checks a download against.
 sums=$build/SHA256SUMS
