@@ -34,3 +34,5 @@ endif()
 if(NOT QUORVANE_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   message(FATAL_ERROR "SOURCE_DATE_EPOCH must be seconds since 1970, not '${QUORVANE_SOURCE_DATE_EPOCH}'")
 endif()
+# For whoever rebuilds this build's release to compare it.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/source-date-epoch CONTENT "${QUORVANE_SOURCE_DATE_EPOCH}\n")

@@ -1,12 +1,11 @@
 # Run by CPack after each generator, with the packages it made in
-# CPACK_PACKAGE_FILES: makes each zip reproducible, then lists every package
-# in SHA256SUMS beside them, in the form `sha256sum -c` reads.
+# CPACK_PACKAGE_FILES: takes out of each what says who packed it and how,
+# then lists every package in SHA256SUMS beside them, in the form
+# `sha256sum -c` reads.
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
-  if(package MATCHES "\\.zip$")
-    execute_process(COMMAND python3 ${CPACK_QUORVANE_SOURCE_DIR}/packaging/windows/repack_zip.py
-        ${package} ${CPACK_QUORVANE_SOURCE_DATE_EPOCH}
-      COMMAND_ERROR_IS_FATAL ANY)
-  endif()
+  execute_process(COMMAND python3 ${CPACK_QUORVANE_SOURCE_DIR}/packaging/normalize_package.py
+      ${package} ${CPACK_QUORVANE_SOURCE_DATE_EPOCH}
+    COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
 # The generators run one after another: keep the lines of the others'

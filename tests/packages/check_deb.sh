@@ -79,11 +79,10 @@ for gz in doc/quorvane/changelog.gz man/man1/quorvane.1.gz; do
 done
 check "man page" "$(gzip -cd "$root/usr/share/man/man1/quorvane.1.gz" | head -n 1 | cut -d' ' -f1-3)" '\.TH QUORVANE 1'
 
-# lintian may warn; an error fails the package.
+# lintian's errors and warnings fail the package; its infos are shown.
 report=$(lintian --tag-display-limit 0 --info "$deb" 2>&1 | grep -v 'running with root privileges')
 echo "lintian:"
 sed 's/^/  /' <<<"${report:-  (nothing)}"
-check "lintian errors" "$(grep -cE '^E: ' <<<"$report") error(s)" '0 error\(s\)'
-echo "info: lintian warnings: $(grep -cE '^W: ' <<<"$report")"
+check "lintian errors and warnings" "$(grep -cE '^[EW]: ' <<<"$report")" 0
 
 checks_done
