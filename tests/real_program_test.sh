@@ -209,6 +209,11 @@ close_window
 wait_exit 15
 [ "$code" = 0 ] && pass "$closed_by ends the program with code 0, without asking" ||
     fail "after $closed_by: $code"
+# Whether it hangs on the way out or is only slow tells the cause apart.
+if [ "$code" = running ]; then
+    wait_exit 30
+    echo "info: 45 s after $closed_by the program is $([ "$code" = running ] && echo "still running" || echo "gone, with code $code")"
+fi
 [ "$code" = running ] && kill "$app_pid" 2>/dev/null
 
 program_more_checks
