@@ -2,10 +2,11 @@
 # Checks the .deb as a user's system would get it: its control fields, every
 # file it holds with owner and mode, the files themselves once unpacked into
 # a scratch root, and lintian's verdict.
-#   check_deb.sh PACKAGE.deb VERSION
+#   check_deb.sh PACKAGE.deb VERSION ARCHITECTURE
 set -uo pipefail
 deb=${1:?package}
 version=${2:?version}
+arch=${3:?Debian architecture}
 # shellcheck source=../checks.sh
 source "$(dirname "$0")/../checks.sh"
 [ -f "$deb" ] || { echo "FAILED: no package $deb"; exit 1; }
@@ -15,12 +16,13 @@ trap 'rm -rf "$root"' EXIT
 field() { dpkg-deb -f "$deb" "$1"; }
 check "Package" "$(field Package)" quorvane
 check "Version" "$(field Version)" "${version//./\\.}"
-check "Architecture" "$(field Architecture)" "$(dpkg --print-architecture)"
+check "Architecture" "$(field Architecture)" "$arch"
 check "Section" "$(field Section)" utils
 check "Priority" "$(field Priority)" optional
 check "Maintainer" "$(field Maintainer)" '[^<>]+ <[^<>@ ]+@[^<>@ ]+>'
 check "Description (synopsis and extended lines)" "$(field Description | paste -sd '|')" '[^|]+(\| .+)+'
-# dpkg-shlibdeps names the Qt, C++ and C libraries the program links.
+# dpkg-shlibdeps names the Qt, C++ and C libraries the program links, as
+# the package's architecture has them.
 depends=$(field Depends | sed 's/, /\n/g')
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
     check "Depends on $library" "$(awk -v l="$library" '$1 == l' <<<"$depends")" "${library//+/\\+}( \\(>= [^)]+\\))?"
@@ -49,7 +51,12 @@ check "program mode" "$(awk '$3 == "/usr/bin/quorvane" {print $1}' <<<"$listing"
 check "other files' modes" "$(awk '$1 !~ /^d/ && $3 != "/usr/bin/quorvane" {print $1}' <<<"$listing" | sort -u | paste -sd ' ')" -rw-r--r--
 
 dpkg -x "$deb" "$root" || exit 1
-check "program" "$(file -b "$root/usr/bin/quorvane")" 'ELF 64-bit LSB pie executable, .*, stripped|ELF 32-bit LSB pie executable, .*, stripped'
+case $arch in
+    amd64) machine=x86-64 ;;
+    arm64) machine='ARM aarch64' ;;
+    *) machine='.*' ;;
+esac
+check "program" "$(file -b "$root/usr/bin/quorvane")" "ELF (64|32)-bit LSB pie executable, $machine, .*, stripped"
 entry_report=$(desktop-file-validate "$root/usr/share/applications/quorvane.desktop" 2>&1)
 check "desktop entry validates" "${entry_report:-no complaints}" 'no complaints'
 exec=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/quorvane.desktop" | awk '{print $1}')
@@ -68,11 +75,11 @@ for gz in doc/quorvane/changelog.gz man/man1/quorvane.1.gz; do
 done
 check "man page" "$(gzip -cd "$root/usr/share/man/man1/quorvane.1.gz" | head -n 1 | cut -d' ' -f1-3)" '\.TH QUORVANE 1'
 
-# lintian may warn; an error fails the package.
+# An error or a warning from lintian fails the package.
 report=$(lintian --tag-display-limit 0 --info "$deb" 2>&1 | grep -v 'running with root privileges')
 echo "lintian:"
 sed 's/^/  /' <<<"${report:-  (nothing)}"
 check "lintian errors" "$(grep -cE '^E: ' <<<"$report") error(s)" '0 error\(s\)'
-echo "info: lintian warnings: $(grep -cE '^W: ' <<<"$report")"
+check "lintian warnings" "$(grep -cE '^W: ' <<<"$report") warning(s)" '0 warning\(s\)'
 
 checks_done
