@@ -6,11 +6,15 @@
 #   real_program_test.sh PROFILE SCREENSHOT_DIR [PROFILE ARGS...]
 # A profile defines program_start (sets app_pid), program_probe (prints one
 # line per control: name, enabled, focused, selection start and end, text),
-# check_frame, click_close_control and program_more_checks.
+# check_frame, click_close_control and program_more_checks; where a window
+# manager decides which window gets the keys, also expect_active and
+# question_has_keys.
 set -uo pipefail
 profile=${1:?profile}
 shots=${2:?folder for screenshots}
 shift 2
+# Screenshots are named for the profile's folder: qt, wine, arm64.
+profile_name=$(basename "$(dirname "$profile")")
 mkdir -p "$shots"
 failures=0
 app_pid=
@@ -54,13 +58,18 @@ expect_clipboard() {
     fail "$1: the clipboard holds '$(head -c 80 "$seen_file")' ($(wc -c <"$seen_file") bytes)"
 }
 
+# Keys typed before the question has them would go to the window below: a
+# slow program (an emulated one) can show it well after creating it.
 wait_question() {
+    local question=
     for _ in $(seq 50); do
-        xdotool search --name '^Sure\?$' >/dev/null 2>&1 && return 0
+        question=$(xdotool search --name '^Sure\?$' 2>/dev/null | head -n 1)
+        [ -n "$question" ] && break
         sleep 0.1
     done
-    fail "no question titled 'Sure?' appeared"
-    return 1
+    [ -n "$question" ] || { fail "no question titled 'Sure?' appeared"; return 1; }
+    declare -F question_has_keys >/dev/null || return 0
+    question_has_keys "$question" || { fail "the question never got the keyboard"; return 1; }
 }
 
 # An answered message box stays findable for up to about 2 s.
@@ -135,7 +144,7 @@ expect "focus on Copy" cmdCopy 3 1
 expect "input frozen" txtType 2 0
 expect "Convert disabled" cmdConvert 2 0
 sleep 0.3
-screenshot "$shots/$(basename "$(dirname "$profile")").png"
+screenshot "$shots/$profile_name.png"
 
 xdotool key alt+o
 expect_clipboard "Alt+O copies the result, with no line break" '73571n6 123'
