@@ -17,16 +17,33 @@ packages=(
     dpkg-dev file lintian desktop-file-utils       # packages and their checks
     python3                                        # the checks read JSON and zips
 )
+# The Linux program for arm64, cross-built and run under qemu, from Debian's
+# multi-arch arm64 libraries (on Ubuntu those come from ports.ubuntu.com,
+# which apt's sources must name for arm64).
+arm64=no
+if [ "$(dpkg --print-architecture)" != arm64 ]; then
+    arm64=yes
+    packages+=(
+        g++-aarch64-linux-gnu qemu-user-static
+        qt6-base-dev:arm64 libgtest-dev:arm64 libbenchmark-dev:arm64 libx11-dev:arm64
+    )
+fi
+add_arm64=no
+[ "$arm64" = yes ] && ! dpkg --print-foreign-architectures | grep -qx arm64 && add_arm64=yes
 
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
         missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ "$add_arm64" = no ] && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo=
 [ "$(id -u)" -eq 0 ] || sudo=sudo
+if [ "$add_arm64" = yes ]; then
+    echo "Adding the arm64 architecture to apt"
+    $sudo dpkg --add-architecture arm64
+fi
+echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=600 "${missing[@]}"
