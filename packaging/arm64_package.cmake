@@ -1,8 +1,10 @@
 # Run by CPack once it has made the host's .deb: the arm64 build's .deb, from
 # the same install rules by that build's own CPack configuration, made in its
 # folder (CPack's scratch folder there is its own) and put beside the host's.
-file(GLOB old_packages ${CPACK_QUORVANE_ARM64_DIR}/*.deb)
-file(REMOVE ${old_packages})
+file(GLOB packages ${CPACK_QUORVANE_ARM64_DIR}/*.deb)
+if(packages)
+  file(REMOVE ${packages})
+endif()
 execute_process(COMMAND ${CPACK_QUORVANE_CPACK} --config ${CPACK_QUORVANE_ARM64_DIR}/CPackConfig.cmake
   WORKING_DIRECTORY ${CPACK_QUORVANE_ARM64_DIR}
   COMMAND_ERROR_IS_FATAL ANY)
