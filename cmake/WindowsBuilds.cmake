@@ -12,7 +12,7 @@ if(QUORVANE_WINDOWS)
       continue()
     endif()
     # The 32-bit build cannot run here; only the 64-bit one carries tests.
-    if(arch STREQUAL "x86_64")
+    if(arch STREQUAL "x86_64" AND QUORVANE_TESTS)
       set(with_tests ON)
     else()
       set(with_tests OFF)
@@ -24,7 +24,8 @@ if(QUORVANE_WINDOWS)
         -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-${arch}.cmake
         -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
         -DQUORVANE_ICON=${QUORVANE_ICON_FILE}
-        -DQUORVANE_WINDOWS_TESTS=${with_tests}
+        -DQUORVANE_TESTS=${with_tests}
+        -DQUORVANE_SOURCE_DATE_EPOCH=${QUORVANE_SOURCE_DATE_EPOCH}
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON
       DEPENDS quorvane_icon)

@@ -15,6 +15,7 @@ packages=(
     python3-xlib                                   # a clipboard manager for the tests
     clang libclang-rt-14-dev                       # fuzzing and sanitizers
     dpkg-dev file lintian desktop-file-utils       # packages and their checks
+    appstream diffoscope-minimal                   # the listing's check; what differs between builds
     python3                                        # the checks read JSON and zips
 )
 # The Linux program for arm64, cross-built and run under qemu, from Debian's

@@ -2,11 +2,12 @@
 # Checks the .deb as a user's system would get it: its control fields, every
 # file it holds with owner and mode, the files themselves once unpacked into
 # a scratch root, and lintian's verdict.
-#   check_deb.sh PACKAGE.deb VERSION ARCHITECTURE
+#   check_deb.sh PACKAGE.deb VERSION APP_ID ARCHITECTURE
 set -uo pipefail
 deb=${1:?package}
 version=${2:?version}
-arch=${3:?Debian architecture}
+app_id=${3:?application id}
+arch=${4:?Debian architecture}
 # shellcheck source=../checks.sh
 source "$(dirname "$0")/../checks.sh"
 [ -f "$deb" ] || { echo "FAILED: no package $deb"; exit 1; }
@@ -34,14 +35,15 @@ echo "contents:"
 sed 's/^/  /' <<<"$listing"
 expected_files=(
     /usr/bin/quorvane
-    /usr/share/applications/quorvane.desktop
+    "/usr/share/applications/$app_id.desktop"
+    "/usr/share/metainfo/$app_id.metainfo.xml"
     /usr/share/doc/quorvane/changelog.gz
     /usr/share/doc/quorvane/copyright
     /usr/share/man/man1/quorvane.1.gz
 )
 sizes=(16 32 48 64 128 256)
 for size in "${sizes[@]}"; do
-    expected_files+=("/usr/share/icons/hicolor/${size}x${size}/apps/quorvane.png")
+    expected_files+=("/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
 done
 check "files, and nothing else" "$(awk '$1 !~ /^d/ {print $3}' <<<"$listing" | sort | paste -sd ' ')" \
     "$(printf '%s\n' "${expected_files[@]}" | sort | paste -sd ' ')"
@@ -57,15 +59,21 @@ case $arch in
     *) machine='.*' ;;
 esac
 check "program" "$(file -b "$root/usr/bin/quorvane")" "ELF (64|32)-bit LSB pie executable, $machine, .*, stripped"
-entry_report=$(desktop-file-validate "$root/usr/share/applications/quorvane.desktop" 2>&1)
+entry=$root/usr/share/applications/$app_id.desktop
+entry_report=$(desktop-file-validate "$entry" 2>&1)
 check "desktop entry validates" "${entry_report:-no complaints}" 'no complaints'
-exec=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/quorvane.desktop" | awk '{print $1}')
+exec=$(sed -n 's/^Exec=//p' "$entry" | awk '{print $1}')
 check "desktop entry's Exec is the installed program" \
     "$([ -x "$root/usr/bin/$exec" ] && echo "/usr/bin/$exec" || echo "$exec, not in /usr/bin")" /usr/bin/quorvane
 for size in "${sizes[@]}"; do
-    check "icon ${size}x${size}" "$(file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/quorvane.png" | cut -d, -f1-3)" \
+    check "icon ${size}x${size}" "$(file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png" | cut -d, -f1-3)" \
         "PNG image data, $size x $size, 8-bit/color RGBA"
 done
+# As a software centre reads the installed system: the listing, its
+# desktop entry and icons together.
+tree_report=$(appstreamcli validate-tree --no-net --strict --no-color "$root" 2>&1)
+sed 's/^/  /' <<<"$tree_report"
+check "appstreamcli validate-tree --strict" "$(tail -n 1 <<<"$tree_report")" '✔ Validation was successful\.'
 check "copyright" "$(head -n 3 "$root/usr/share/doc/quorvane/copyright" | grep -i copyright)" 'Copyright [0-9]{4} .+'
 check "changelog (gzip -9n, this version first)" \
     "$(gzip -cd "$root/usr/share/doc/quorvane/changelog.gz" | head -n 1)" "quorvane \\(${version//./\\.}\\) .*"
@@ -75,11 +83,10 @@ for gz in doc/quorvane/changelog.gz man/man1/quorvane.1.gz; do
 done
 check "man page" "$(gzip -cd "$root/usr/share/man/man1/quorvane.1.gz" | head -n 1 | cut -d' ' -f1-3)" '\.TH QUORVANE 1'
 
-# An error or a warning from lintian fails the package.
+# lintian's errors and warnings fail the package; its infos are shown.
 report=$(lintian --tag-display-limit 0 --info "$deb" 2>&1 | grep -v 'running with root privileges')
 echo "lintian:"
 sed 's/^/  /' <<<"${report:-  (nothing)}"
-check "lintian errors" "$(grep -cE '^E: ' <<<"$report") error(s)" '0 error\(s\)'
-check "lintian warnings" "$(grep -cE '^W: ' <<<"$report") warning(s)" '0 warning\(s\)'
+check "lintian errors and warnings" "$(grep -cE '^[EW]: ' <<<"$report")" 0
 
 checks_done

@@ -12,7 +12,7 @@ int RunShell(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     // Ties the window to its desktop entry, for taskbars and Wayland.
-    QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUORVANE_APP_ID));
 
     qt::FrmVorbix frmVorbix;
     frmVorbix.ShowCentred();

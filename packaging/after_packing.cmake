@@ -1,0 +1,36 @@
+# Run by CPack after each generator, with the packages it made in
+# CPACK_PACKAGE_FILES: takes out of each what says who packed it and how,
+# then lists every package in SHA256SUMS beside them, in the form
+# `sha256sum -c` reads.
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  execute_process(COMMAND python3 ${CPACK_QUORVANE_SOURCE_DIR}/packaging/normalize_package.py
+      ${package} ${CPACK_QUORVANE_SOURCE_DATE_EPOCH}
+    COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
+# The generators run one after another: keep the lines of the others'
+# packages that are still there, and write this one's afresh.
+set(sums ${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS)
+set(lines "")
+if(EXISTS ${sums})
+  file(STRINGS ${sums} lines)
+endif()
+list(FILTER lines INCLUDE REGEX "^[0-9a-f]+  .+$")
+set(kept "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-f]+  " "" name "${line}")
+  if(EXISTS ${CPACK_PACKAGE_DIRECTORY}/${name})
+    list(APPEND kept "${name}|${line}")
+  endif()
+endforeach()
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  get_filename_component(name ${package} NAME)
+  file(SHA256 ${package} hash)
+  string(REPLACE "." "\\." pattern "${name}")
+  list(FILTER kept EXCLUDE REGEX "^${pattern}\\|")
+  list(APPEND kept "${name}|${hash}  ${name}")
+endforeach()
+list(SORT kept)
+list(TRANSFORM kept REPLACE "^[^|]+\\|" "")
+list(JOIN kept "\n" text)
+file(WRITE ${sums} "${text}\n")

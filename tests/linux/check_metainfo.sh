@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Checks the software-centre listing as AppStream tools read it, and that it
+# names the same program, version and release date as the rest of the build.
+#   check_metainfo.sh FILE.metainfo.xml APP_ID VERSION CHANGELOG
+set -uo pipefail
+metainfo=${1:?metainfo file}
+app_id=${2:?application id}
+version=${3:?version}
+changelog=${4:?Debian changelog}
+# shellcheck source=../checks.sh
+source "$(dirname "$0")/../checks.sh"
+
+# --strict fails on warnings; infos only show in the summary line.
+report=$(appstreamcli validate --no-net --strict --no-color "$metainfo" 2>&1)
+sed 's/^/  /' <<<"$report"
+check "appstreamcli validate --strict (no error, warning or info)" "$(tail -n 1 <<<"$report")" \
+    '✔ Validation was successful\.'
+
+# What a software centre shows or acts on: the text of each element at an
+# XPath, or its attribute when one is named.
+field() { python3 -c 'import sys, xml.etree.ElementTree as t
+print(" ".join(e.get(sys.argv[3]) if sys.argv[3] else (e.text or "").strip()
+               for e in t.parse(sys.argv[1]).findall(sys.argv[2])))' "$metainfo" "$1" "${2:-}"; }
+check "file named for its id" "$(basename "$metainfo")" "${app_id//./\\.}\\.metainfo\\.xml"
+check "id" "$(field id)" "${app_id//./\\.}"
+check "launchable (the desktop entry)" "$(field "launchable[@type='desktop-id']")" "${app_id//./\\.}\\.desktop"
+check "provides binary" "$(field provides/binary)" quorvane
+check "name" "$(field name)" Quorvane
+check "summary" "$(field summary)" '.{10,}'
+check "description paragraphs" "$(python3 -c 'import sys, xml.etree.ElementTree as t
+print(len(t.parse(sys.argv[1]).findall("description/p")))' "$metainfo")" '[12]'
+check "developer" "$(field developer_name)" '.+'
+check "content rating" "$(field content_rating type)" 'oars-1\.[01]'
+check "releases" "$(field releases/release version)" "${version//./\\.}"
+# The release is dated as the Debian changelog dates it.
+released=$(date -u -d "$(sed -n 's/^ -- .*>  //p' "$changelog" | head -n 1)" +%F)
+check "release date (as in the changelog: $released)" "$(field releases/release date)" "$released"
+checks_done
