@@ -3,7 +3,7 @@
 # mode emulation: its own (the converter's unit and path tests, the fuzzer's
 # corpus) through CMAKE_CROSSCOMPILING_EMULATOR, the program's from the host
 # build (tests/arm64).
-include(ExternalProject)
+include(${CMAKE_CURRENT_LIST_DIR}/CrossBuild.cmake)
 
 set(QUORVANE_ARM64_DIR "")
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$" OR NOT QUORVANE_QT)
@@ -21,16 +21,11 @@ if(NOT QUORVANE_AARCH64_CXX OR NOT QUORVANE_QEMU_AARCH64)
 endif()
 
 set(QUORVANE_ARM64_DIR ${CMAKE_BINARY_DIR}/linux-arm64)
-ExternalProject_Add(linux_arm64
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+quorvane_cross_build(linux_arm64
   BINARY_DIR ${QUORVANE_ARM64_DIR}
-  CMAKE_ARGS
-    -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/aarch64-linux-gnu.cmake
-    -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+  TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/aarch64-linux-gnu.cmake
+  TESTS ${QUORVANE_TESTS}
+  DEPENDS quorvane_icon_theme
+  ARGS
     -DCMAKE_CROSSCOMPILING_EMULATOR=${QUORVANE_QEMU_AARCH64}
-    -DQUORVANE_ICON_THEME_DIR=${QUORVANE_ICON_THEME_DIR}
-    -DQUORVANE_TESTS=${QUORVANE_TESTS}
-    -DQUORVANE_SOURCE_DATE_EPOCH=${QUORVANE_SOURCE_DATE_EPOCH}
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  DEPENDS quorvane_icon_theme)
+    -DQUORVANE_ICON_THEME_DIR=${QUORVANE_ICON_THEME_DIR})
