@@ -21,16 +21,14 @@ packages=(
 # The Linux program for arm64, cross-built and run under qemu, from Debian's
 # multi-arch arm64 libraries (on Ubuntu those come from ports.ubuntu.com,
 # which apt's sources must name for arm64).
-arm64=no
+add_arm64=no
 if [ "$(dpkg --print-architecture)" != arm64 ]; then
-    arm64=yes
     packages+=(
         g++-aarch64-linux-gnu qemu-user-static
         qt6-base-dev:arm64 libgtest-dev:arm64 libbenchmark-dev:arm64 libx11-dev:arm64
     )
+    dpkg --print-foreign-architectures | grep -qx arm64 || add_arm64=yes
 fi
-add_arm64=no
-[ "$arm64" = yes ] && ! dpkg --print-foreign-architectures | grep -qx arm64 && add_arm64=yes
 
 missing=()
 for package in "${packages[@]}"; do
