@@ -1,6 +1,6 @@
 # The Windows programs are cross builds of this same tree, one per
 # architecture, driven from the host build so that one build makes all.
-include(ExternalProject)
+include(${CMAKE_CURRENT_LIST_DIR}/CrossBuild.cmake)
 
 option(QUORVANE_WINDOWS "Cross-build the Windows programs with mingw-w64" ON)
 set(QUORVANE_WINDOWS_ARCHES "")
@@ -17,18 +17,12 @@ if(QUORVANE_WINDOWS)
     else()
       set(with_tests OFF)
     endif()
-    ExternalProject_Add(windows_${arch}
-      SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    quorvane_cross_build(windows_${arch}
       BINARY_DIR ${CMAKE_BINARY_DIR}/windows-${arch}
-      CMAKE_ARGS
-        -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-${arch}.cmake
-        -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
-        -DQUORVANE_ICON=${QUORVANE_ICON_FILE}
-        -DQUORVANE_TESTS=${with_tests}
-        -DQUORVANE_SOURCE_DATE_EPOCH=${QUORVANE_SOURCE_DATE_EPOCH}
-      INSTALL_COMMAND ""
-      BUILD_ALWAYS ON
-      DEPENDS quorvane_icon)
+      TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-${arch}.cmake
+      TESTS ${with_tests}
+      DEPENDS quorvane_icon
+      ARGS -DQUORVANE_ICON=${QUORVANE_ICON_FILE})
     list(APPEND QUORVANE_WINDOWS_ARCHES ${arch})
   endforeach()
 endif()

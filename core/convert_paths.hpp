@@ -21,6 +21,12 @@ void Ssse3(const char16_t* from, std::size_t count, char16_t* to);
 void Avx2(const char16_t* from, std::size_t count, char16_t* to);
 #endif
 
+#if defined(__aarch64__)
+#define QUORVANE_NEON 1
+// 16 units a step with NEON, which every arm64 CPU has.
+void Neon(const char16_t* from, std::size_t count, char16_t* to);
+#endif
+
 struct Named {
     const char* name;
     Path path;
@@ -30,7 +36,7 @@ struct Named {
 // Every path, the portable one first and the widest last.
 std::span<const Named> All();
 
-// The widest path this CPU runs, chosen once.
+// The widest path this CPU runs: chosen once on x86, at compile time on arm64.
 Path Best();
 
 }  // namespace quorvane::paths

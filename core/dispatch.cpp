@@ -25,6 +25,9 @@ constexpr Named kPaths[] = {
     {"ssse3", Ssse3, HasSsse3},
     {"avx2", Avx2, HasAvx2},
 #endif
+#ifdef QUORVANE_NEON
+    {"neon", Neon, Always},
+#endif
 };
 
 }  // namespace
@@ -32,6 +35,9 @@ constexpr Named kPaths[] = {
 std::span<const Named> All() { return kPaths; }
 
 Path Best() {
+#ifdef QUORVANE_NEON
+    return Neon;
+#else
     static const Path best = [] {
         for (auto it = std::rbegin(kPaths); it != std::rend(kPaths); ++it) {
             if (it->supported()) return it->path;
@@ -39,6 +45,7 @@ Path Best() {
         return Path{Portable};
     }();
     return best;
+#endif
 }
 
 }  // namespace quorvane::paths

@@ -16,19 +16,43 @@ packages=(
     python3-xlib                                   # a clipboard manager for the tests
     clang libclang-rt-14-dev                       # fuzzing and sanitizers
     dpkg-dev file lintian desktop-file-utils       # packages and their checks
-    appstream diffoscope-minimal                   # the listing's check; what differs between builds
+    appstream                                      # the software-centre listing's check
     python3                                        # the checks read JSON and zips
 )
+# The Linux program for arm64, cross-built and run under qemu, from Debian's
+# multi-arch arm64 libraries (on Ubuntu those come from ports.ubuntu.com,
+# which apt's sources must name for arm64).
+add_arm64=no
+if [ "$(dpkg --print-architecture)" != arm64 ]; then
+    packages+=(
+        g++-aarch64-linux-gnu qemu-user-static
+        qt6-base-dev:arm64 libgtest-dev:arm64 libbenchmark-dev:arm64 libx11-dev:arm64
+    )
+    dpkg --print-foreign-architectures | grep -qx arm64 || add_arm64=yes
+fi
 
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# Shows where two builds differ; its recommends would bring hundreds of
+# format tools, and the packages' formats need none of them.
+without_recommends=(diffoscope-minimal)
 
-echo "Installing: ${missing[*]}"
+missing_of() {
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            echo "$package"
+    done
+}
+mapfile -t missing < <(missing_of "${packages[@]}")
+mapfile -t missing_lean < <(missing_of "${without_recommends[@]}")
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && [ "$add_arm64" = no ] && exit 0
+
 sudo=
 [ "$(id -u)" -eq 0 ] || sudo=sudo
+if [ "$add_arm64" = yes ]; then
+    echo "Adding the arm64 architecture to apt"
+    $sudo dpkg --add-architecture arm64
+fi
+echo "Installing: ${missing[*]} ${missing_lean[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+install=($sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600)
+[ ${#missing[@]} -eq 0 ] || "${install[@]}" "${missing[@]}"
+[ ${#missing_lean[@]} -eq 0 ] || "${install[@]}" --no-install-recommends "${missing_lean[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the converter's unit tests, the
-# checks of both executables, and the real window under Wine on virtual
-# displays at 96 and 144 DPI.
+# checks of the programs and packages, the real windows on virtual displays
+# (the Windows one under Wine at 96 and 144 DPI, the Linux one natively and,
+# for arm64, under qemu).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh

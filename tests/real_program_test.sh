@@ -8,8 +8,9 @@
 # line per control: name, enabled, focused, selection start and end, text),
 # check_frame, close_window (sets closed_by, how) and program_more_checks;
 # where it defines them, expect_active DESCRIPTION (the window is active),
-# check_question (on the quit question) and check_accessibility STAGE (at
-# "start", and "converted" with the converted text).
+# question_has_keys ID (where a window manager decides which window gets the
+# keys), check_question (on the quit question) and check_accessibility
+# STAGE (at "start", and "converted" with the converted text).
 # The window system's side is X11's here (xdotool, xclip, import); a profile
 # for another replaces find_window, type_text, keys, clipboard_read,
 # clipboard_write and screenshot.
@@ -17,6 +18,8 @@ set -uo pipefail
 profile=${1:?profile}
 shots=${2:?folder for screenshots}
 shift 2
+# Screenshots are named for the profile's folder: qt, wine, arm64.
+profile_name=$(basename "$(dirname "$profile")")
 mkdir -p "$shots"
 failures=0
 app_pid=
@@ -24,8 +27,13 @@ app_pid=
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-# find_window PATTERN: the id of a shown window whose title matches PATTERN.
-find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+# find_window PATTERN [created]: the id of a shown window whose title
+# matches PATTERN; with "created", of one that may not be shown yet.
+find_window() {
+    local shown=--onlyvisible
+    [ "${2:-}" = created ] && shown=
+    xdotool search $shown --name "$1" 2>/dev/null | head -n 1
+}
 # type_text TEXT: types it into the focused window.
 type_text() { xdotool type --delay 30 "$1"; }
 # keys CHORD...: presses each chord in turn, written as xdotool writes them (alt+c, Return).
@@ -71,13 +79,18 @@ expect_clipboard() {
     fail "$1: the clipboard holds '$(head -c 80 "$seen_file")' ($(wc -c <"$seen_file") bytes)"
 }
 
+# Keys typed before the question has them would go to the window below: a
+# slow program (an emulated one) can show it well after creating it.
 wait_question() {
+    local question=
     for _ in $(seq 50); do
-        [ -n "$(find_window '^Sure\?$')" ] && return 0
+        question=$(find_window '^Sure\?$' created)
+        [ -n "$question" ] && break
         sleep 0.1
     done
-    fail "no question titled 'Sure?' appeared"
-    return 1
+    [ -n "$question" ] || { fail "no question titled 'Sure?' appeared"; return 1; }
+    declare -F question_has_keys >/dev/null || return 0
+    question_has_keys "$question" || { fail "the question never got the keyboard"; return 1; }
 }
 
 # An answered message box stays findable for up to about 2 s.
@@ -154,7 +167,7 @@ expect "input frozen" txtType 2 0
 expect "Convert disabled" cmdConvert 2 0
 declare -F check_accessibility >/dev/null && check_accessibility converted '73571n6 123'
 sleep 0.3
-screenshot "$shots/$(basename "$(dirname "$profile")").png"
+screenshot "$shots/$profile_name.png"
 
 keys alt+o
 expect_clipboard "Alt+O copies the result, with no line break" '73571n6 123'

@@ -3,6 +3,8 @@
 # mitigations the loader and libc act on, and the compiler options every
 # object of the program was built with (compile_commands.json), since a
 # fortified build only shows in the binary where it calls a checked function.
+# An arm64 program must also have branch protection: return addresses signed
+# (PAC) and landing pads for indirect branches (BTI).
 #   check_elf.sh PROGRAM COMPILE_COMMANDS TARGET...
 set -uo pipefail
 program=${1:?program}
@@ -15,6 +17,8 @@ header=$(readelf -hW "$program") || exit 1
 dynamic=$(readelf -dW "$program")
 segments=$(readelf -lW "$program")
 symbols=$(readelf --dyn-syms -W "$program")
+machine=$(awk -F': *' '/^ *Machine:/ {print $2}' <<<"$header")
+echo "info: machine: $machine"
 
 check "file type (PIE)" "$(awk -F': *' '/^ *Type:/ {print $2}' <<<"$header")" 'DYN .*'
 check "FLAGS_1" "$(grep -E '\(FLAGS_1\)' <<<"$dynamic" | sed 's/.*Flags: *//')" '(.* )?PIE( .*)?'
@@ -28,6 +32,25 @@ check "stack protector" "$(grep -oE '__stack_chk_fail[@A-Z0-9_.]*' <<<"$symbols"
 fortified=$(grep -oE '\b__[a-z0-9_]+_chk\b' <<<"$symbols" | grep -v '^__stack_chk' | sort -u | tr '\n' ' ')
 echo "info: fortified libc calls imported: ${fortified:-none}"
 
+options_expected='-fstack-protector-(strong|all) _FORTIFY_SOURCE=[23] -O([2-9]|s|fast)'
+if [ "$machine" = AArch64 ]; then
+    options_expected+=' -mbranch-protection=standard'
+    objdump=objdump
+    [ "$(uname -m)" = aarch64 ] || objdump=aarch64-linux-gnu-objdump
+    # Each function of the program and its first instruction. Debian's start
+    # files carry no landing pads, so the linker leaves the GNU property note
+    # out and the code itself is what shows the protection.
+    firsts=$("$objdump" -d --no-show-raw-insn -j .text "$program" |
+        awk '/^[0-9a-f]+ <.*>:$/ { name = $2; getline; print name, $2 }')
+    check "functions" "$(wc -l <<<"$firsts") in .text" '[1-9][0-9]* in \.text'
+    check "functions signing their return address (paciasp first)" \
+        "$(grep -c ' paciasp$' <<<"$firsts") function(s)" '[1-9][0-9]* function\(s\)'
+    check "functions without a landing pad (bti or paciasp first): the start files' alone" \
+        "$(awk '$2 != "paciasp" && $2 != "bti" {print $1}' <<<"$firsts" | tr -d '<>:' | sort | paste -sd ' ')" \
+        "$(printf '%s\n' _start call_weak_fn deregister_tm_clones register_tm_clones __do_global_dtors_aux \
+            frame_dummy init_have_lse_atomics | sort | paste -sd ' ')"
+fi
+
 # Each object of the program, with the options that last took effect.
 objects=$(python3 - "$commands" "$@" <<'PY'
 import json, shlex, sys
@@ -37,7 +60,7 @@ for entry in json.load(open(commands)):
     output = args[args.index("-o") + 1] if "-o" in args else ""
     if not any(f"/{t}.dir/" in f"/{output}" for t in targets):
         continue
-    stack, fortify, optimise = "none", "unset", "-O0"
+    stack, fortify, optimise, branch = "none", "unset", "-O0", ""
     for arg in args:
         if arg.startswith(("-fstack-protector", "-fno-stack-protector")):
             stack = arg
@@ -47,13 +70,15 @@ for entry in json.load(open(commands)):
             fortify = arg.partition("=")[2] or "1"
         elif arg.startswith("-O"):
             optimise = arg
-    print(output, f"{stack} _FORTIFY_SOURCE={fortify} {optimise}")
+        elif arg.startswith("-mbranch-protection="):
+            branch = " " + arg
+    print(output, f"{stack} _FORTIFY_SOURCE={fortify} {optimise}{branch}")
 PY
 ) || exit 1
 [ -n "$objects" ] || { echo "FAILED: no objects of $* in $commands"; exit 1; }
 while read -r object options; do
-    check "stack protector, fortified calls, optimised as they need ($object)" "$options" \
-        '-fstack-protector-(strong|all) _FORTIFY_SOURCE=[23] -O([2-9]|s|fast)'
+    check "stack protector, fortified calls, optimised as they need$([ "$machine" = AArch64 ] &&
+        echo ', branch protection') ($object)" "$options" "$options_expected"
 done <<<"$objects"
 
 checks_done

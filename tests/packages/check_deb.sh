@@ -2,11 +2,12 @@
 # Checks the .deb as a user's system would get it: its control fields, every
 # file it holds with owner and mode, the files themselves once unpacked into
 # a scratch root, and lintian's verdict.
-#   check_deb.sh PACKAGE.deb VERSION APP_ID
+#   check_deb.sh PACKAGE.deb VERSION APP_ID ARCHITECTURE
 set -uo pipefail
 deb=${1:?package}
 version=${2:?version}
 app_id=${3:?application id}
+arch=${4:?Debian architecture}
 # shellcheck source=../checks.sh
 source "$(dirname "$0")/../checks.sh"
 [ -f "$deb" ] || { echo "FAILED: no package $deb"; exit 1; }
@@ -16,12 +17,13 @@ trap 'rm -rf "$root"' EXIT
 field() { dpkg-deb -f "$deb" "$1"; }
 check "Package" "$(field Package)" quorvane
 check "Version" "$(field Version)" "${version//./\\.}"
-check "Architecture" "$(field Architecture)" "$(dpkg --print-architecture)"
+check "Architecture" "$(field Architecture)" "$arch"
 check "Section" "$(field Section)" utils
 check "Priority" "$(field Priority)" optional
 check "Maintainer" "$(field Maintainer)" '[^<>]+ <[^<>@ ]+@[^<>@ ]+>'
 check "Description (synopsis and extended lines)" "$(field Description | paste -sd '|')" '[^|]+(\| .+)+'
-# dpkg-shlibdeps names the Qt, C++ and C libraries the program links.
+# dpkg-shlibdeps names the Qt, C++ and C libraries the program links, as
+# the package's architecture has them.
 depends=$(field Depends | sed 's/, /\n/g')
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
     check "Depends on $library" "$(awk -v l="$library" '$1 == l' <<<"$depends")" "${library//+/\\+}( \\(>= [^)]+\\))?"
@@ -54,7 +56,12 @@ check "program mode" "$(awk '$3 == "/usr/bin/quorvane" {print $1}' <<<"$listing"
 check "other files' modes" "$(awk '$1 !~ /^d/ && $3 != "/usr/bin/quorvane" {print $1}' <<<"$listing" | sort -u | paste -sd ' ')" -rw-r--r--
 
 dpkg -x "$deb" "$root" || exit 1
-check "program" "$(file -b "$root/usr/bin/quorvane")" 'ELF 64-bit LSB pie executable, .*, stripped|ELF 32-bit LSB pie executable, .*, stripped'
+case $arch in
+    amd64) machine=x86-64 ;;
+    arm64) machine='ARM aarch64' ;;
+    *) machine='.*' ;;
+esac
+check "program" "$(file -b "$root/usr/bin/quorvane")" "ELF (64|32)-bit LSB pie executable, $machine, .*, stripped"
 entry=$root/usr/share/applications/$app_id.desktop
 entry_report=$(desktop-file-validate "$entry" 2>&1)
 check "desktop entry validates" "${entry_report:-no complaints}" 'no complaints'

@@ -18,14 +18,22 @@ program_start() {
 
 program_probe() { /usr/bin/python3 "$here/probe.py"; }
 
-# expect_active DESCRIPTION: the window manager has made the window active.
-expect_active() {
+# wait_active WINDOW: polls until the window manager has made WINDOW active.
+wait_active() {
     for _ in $(seq 50); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && { pass "$1"; return; }
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
         sleep 0.1
     done
-    fail "$1: the active window is $(xdotool getactivewindow 2>/dev/null), not $window"
+    return 1
 }
+
+# expect_active DESCRIPTION: the program's window is the active one.
+expect_active() {
+    wait_active "$window" && pass "$1" ||
+        fail "$1: the active window is $(xdotool getactivewindow 2>/dev/null), not $window"
+}
+
+question_has_keys() { wait_active "$1"; }
 
 check_frame() {
     expect_active "the window is active when it appears"
@@ -78,7 +86,7 @@ program_more_checks() {
     [ "$(geometry Width)x$(geometry Height)" = 458x183 ] && pass "458 x 183 at a scale of 1.5" ||
         fail "at a scale of 1.5 the client is $(geometry Width)x$(geometry Height)"
     expect "scaled, the focus starts in the input" txtType 3 1
-    screenshot "$shots/qt-1.5x.png"
+    screenshot "$shots/$profile_name-1.5x.png"
     close_window
     wait_exit 15
     [ "$code" = 0 ] && pass "scaled, the close control ends it" || fail "scaled, after the close control: $code"
