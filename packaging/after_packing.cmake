@@ -9,7 +9,9 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
 endforeach()
 
 # The generators run one after another: keep the lines of the others'
-# packages that are still there, and write this one's afresh.
+# packages that are still there, and write this one's afresh. Its packages
+# are hashed where CPACK_PACKAGE_FILES names them: CPack copies them into the
+# package folder only after this script.
 set(sums ${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS)
 set(lines "")
 if(EXISTS ${sums})
