@@ -1,0 +1,313 @@
+// The window's controls as elements of the page, for ui/web/frm_vorbix.cpp.
+// (Written without ?., ??, spreads and destructuring, which emscripten 3.1's
+// minifier cannot read.)
+// Only what the browser forces lives here: making the elements, moving texts
+// in and out of the module's memory, the events a page must listen for, the
+// access keys, the clipboard, the question and the end. The behaviour is the
+// shared handlers'.
+
+mergeInto(LibraryManager.library, {
+  $QuorvaneDom__deps: ['quorvane_raise'],
+  $QuorvaneDom: {
+    // ControlKind and ControlEvent, by their numbers.
+    LABEL: 0, TEXT_FIELD: 1, READ_ONLY_TEXT_FIELD: 2, BUTTON: 3,
+    CLICK: 0, CHANGE: 1, GOT_FOCUS: 2,
+    TWIPS_PER_PIXEL: 15,  // 1440 to the inch, 96 CSS pixels to the inch
+    controls: [],
+    form: null,
+    // Events that arrive while a handler waits (for the clipboard or the
+    // question) run after it, one at a time, each to completion.
+    waiting: [],
+    ended: false,
+    // macOS gives access keys to Control+Option; the others to Alt.
+    onMac: function() {
+      const data = navigator.userAgentData;
+      return /Mac|iPhone|iPad/.test(data ? data.platform : navigator.platform);
+    },
+
+    raise: function(control, event) {
+      if (QuorvaneDom.ended) return;
+      if (Asyncify.currData || QuorvaneDom.waiting.length) {
+        QuorvaneDom.waiting.push([control, event]);
+        return;
+      }
+      QuorvaneDom.run(control, event);
+    },
+    run: function(control, event) {
+      _quorvane_raise(control, event);
+      if (Asyncify.currData) {
+        Asyncify.whenDone().then(() => {
+          const next = QuorvaneDom.waiting.shift();
+          if (next && !QuorvaneDom.ended) QuorvaneDom.run(next[0], next[1]);
+        });
+      } else if (QuorvaneDom.waiting.length && !QuorvaneDom.ended) {
+        const next = QuorvaneDom.waiting.shift();
+        QuorvaneDom.run(next[0], next[1]);
+      }
+    },
+
+    // A field's text is its value; a label's or a button's, its caption.
+    value: function(element) {
+      return element.tagName === 'INPUT' ? element.value : element.textContent;
+    },
+
+    text: function(pointer, length) {
+      // By code units, so that a lone surrogate stays what it was.
+      const units = HEAPU16.subarray(pointer >> 1, (pointer >> 1) + length);
+      const parts = [];
+      for (let at = 0; at < units.length; at += 8192) {
+        parts.push(String.fromCharCode.apply(null, units.subarray(at, at + 8192)));
+      }
+      return parts.join('');
+    },
+
+    // caption: "&" marks the access key, which is underlined.
+    caption: function(element, caption) {
+      const at = caption.indexOf('&');
+      if (at < 0 || at + 1 >= caption.length) {
+        element.textContent = caption;
+        return null;
+      }
+      const key = document.createElement('u');
+      key.textContent = caption[at + 1];
+      element.append(caption.slice(0, at), key, caption.slice(at + 2));
+      return caption[at + 1].toUpperCase();
+    },
+
+    onKeyDown: function(event) {
+      const chord = QuorvaneDom.onMac() ? event.ctrlKey && event.altKey && !event.metaKey
+                                    : event.altKey && !event.ctrlKey && !event.metaKey;
+      if (!chord || !event.code.startsWith('Key')) return;
+      const letter = event.code.slice(3);
+      const button = QuorvaneDom.controls.find((c) => c.dataset.accessKey === letter);
+      if (!button) return;
+      event.preventDefault();
+      if (button.disabled || QuorvaneDom.ended || document.querySelector('dialog[open]')) return;
+      // As on the desktop, the key moves the focus to its button as it presses it.
+      button.focus();
+      button.click();
+    },
+
+    // A click that focuses a field goes on to place the caret: the focus is
+    // reported after it, so that what the handler selects stays selected.
+    onFocus: function(control, element) {
+      if (!element.matches(':active')) {
+        QuorvaneDom.raise(control, QuorvaneDom.GOT_FOCUS);
+        return;
+      }
+      element.addEventListener('pointerup', () => {
+        setTimeout(() => QuorvaneDom.raise(control, QuorvaneDom.GOT_FOCUS));
+      }, {once: true});
+    },
+
+    announce: function(words) {
+      const status = document.getElementById('status');
+      if (!status) return;
+      // Emptied first, so that the same words said again are said again.
+      status.textContent = '';
+      setTimeout(() => { status.textContent = words; }, 50);
+    },
+  },
+
+  quorvane_dom_create__deps: ['$QuorvaneDom'],
+  quorvane_dom_create: function(control, name, kind, caption, left, top, width, height, labelFor) {
+    const D = QuorvaneDom;
+    if (!D.form) {
+      D.form = document.getElementById('frmVorbix');
+      document.addEventListener('keydown', D.onKeyDown, true);
+    }
+    const px = (twips) => `${twips / D.TWIPS_PER_PIXEL}px`;
+    let element;
+    if (kind === D.LABEL) {
+      element = document.createElement('label');
+      element.textContent = UTF16ToString(caption);
+      element.dataset.for = labelFor;
+    } else if (kind === D.BUTTON) {
+      element = document.createElement('button');
+      element.type = 'button';
+      const key = D.caption(element, UTF16ToString(caption));
+      if (key) {
+        element.dataset.accessKey = key;
+        element.setAttribute('aria-keyshortcuts', `${D.onMac() ? 'Control+Alt' : 'Alt'}+${key}`);
+      }
+      element.addEventListener('click', () => D.raise(control, D.CLICK));
+    } else {
+      element = document.createElement('input');
+      element.type = 'text';
+      element.readOnly = kind === D.READ_ONLY_TEXT_FIELD;
+      element.spellcheck = false;
+      element.autocomplete = 'off';
+      element.setAttribute('autocapitalize', 'off');
+      element.addEventListener('input', () => D.raise(control, D.CHANGE));
+      element.addEventListener('focus', () => D.onFocus(control, element));
+    }
+    element.id = UTF8ToString(name);
+    element.style.setProperty('--left', px(left));
+    element.style.setProperty('--top', px(top));
+    element.style.setProperty('--width', px(width));
+    element.style.setProperty('--height', px(height));
+    D.controls[control] = element;
+    D.form.append(element);
+  },
+
+  quorvane_dom_show__deps: ['$QuorvaneDom'],
+  quorvane_dom_show: function(title, width, height) {
+    const D = QuorvaneDom;
+    // Each label names the field it was made for.
+    for (const label of D.form.querySelectorAll('label')) {
+      label.htmlFor = D.controls[Number(label.dataset.for)].id;
+      delete label.dataset.for;
+    }
+    document.title = UTF16ToString(title);
+    D.form.style.setProperty('--width', `${width / D.TWIPS_PER_PIXEL}px`);
+    D.form.style.setProperty('--height', `${height / D.TWIPS_PER_PIXEL}px`);
+    D.form.hidden = false;
+  },
+
+  quorvane_dom_text_length__deps: ['$QuorvaneDom'],
+  quorvane_dom_text_length: function(control) {
+    return QuorvaneDom.value(QuorvaneDom.controls[control]).length;
+  },
+
+  quorvane_dom_text_read__deps: ['$QuorvaneDom'],
+  quorvane_dom_text_read: function(control, to) {
+    const text = QuorvaneDom.value(QuorvaneDom.controls[control]);
+    const units = HEAPU16.subarray(to >> 1, (to >> 1) + text.length);
+    for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
+  },
+
+  quorvane_dom_set_text__deps: ['$QuorvaneDom'],
+  quorvane_dom_set_text: function(control, text, length) {
+    const element = QuorvaneDom.controls[control];
+    const value = QuorvaneDom.text(text, length);
+    if (element.tagName === 'INPUT') element.value = value;
+    else element.textContent = value;
+  },
+
+  quorvane_dom_set_enabled__deps: ['$QuorvaneDom'],
+  quorvane_dom_set_enabled: function(control, enabled) {
+    QuorvaneDom.controls[control].disabled = !enabled;
+  },
+
+  quorvane_dom_focus__deps: ['$QuorvaneDom'],
+  quorvane_dom_focus: function(control) {
+    QuorvaneDom.controls[control].focus();
+  },
+
+  quorvane_dom_select__deps: ['$QuorvaneDom'],
+  quorvane_dom_select: function(control, start, length) {
+    QuorvaneDom.controls[control].setSelectionRange(start, start + length);
+  },
+
+  quorvane_dom_clipboard_write__deps: ['$QuorvaneDom'],
+  quorvane_dom_clipboard_write: function(text, length) {
+    const value = QuorvaneDom.text(text, length);
+    return Asyncify.handleAsync(async () => {
+      try {
+        await navigator.clipboard.writeText(value);
+        return 1;
+      } catch (refused) {
+        return 0;  // refused, or no clipboard outside a secure context
+      }
+    });
+  },
+
+  quorvane_dom_beep__deps: ['$QuorvaneDom'],
+  quorvane_dom_beep: function() {
+    try {
+      const audio = QuorvaneDom.audio || (QuorvaneDom.audio = new AudioContext());
+      const tone = audio.createOscillator();
+      const volume = audio.createGain();
+      tone.frequency.value = 880;
+      volume.gain.value = 0.1;
+      tone.connect(volume).connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + 0.15);
+    } catch (silent) {
+      // No sound here; the words below still reach a screen reader.
+    }
+    QuorvaneDom.announce('Nothing was copied: the browser did not allow the clipboard.');
+  },
+
+  quorvane_dom_message_box__deps: ['$QuorvaneDom'],
+  quorvane_dom_message_box: function(prompt, promptLength, style, title, titleLength) {
+    const D = QuorvaneDom;
+    const words = D.text(prompt, promptLength);
+    const heading = D.text(title, titleLength);
+    return Asyncify.handleAsync(() => new Promise((answer) => {
+      const dialog = document.createElement('dialog');
+      dialog.className = 'message-box';
+      dialog.setAttribute('aria-labelledby', 'message-box-title');
+      dialog.setAttribute('aria-describedby', 'message-box-prompt');
+      const titleBar = document.createElement('h2');
+      titleBar.id = 'message-box-title';
+      titleBar.textContent = heading;
+      const body = document.createElement('p');
+      body.id = 'message-box-prompt';
+      // The low four bits choose the buttons (4: Yes and No), the next four
+      // the icon (32: a question).
+      if ((style & 0xF0) === 32) {
+        const icon = document.createElement('img');
+        icon.src = 'question.svg';
+        icon.alt = '';
+        icon.width = icon.height = 32;
+        body.append(icon);
+      }
+      body.append(words);
+      const buttons = document.createElement('div');
+      buttons.className = 'message-box-buttons';
+      const choices = (style & 0xF) === 4 ? [['&Yes', 6], ['&No', 7]] : [['OK', 1]];
+      for (const choice of choices) {
+        const caption = choice[0];
+        const number = choice[1];
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.value = number;
+        button.dataset.accessKey = D.caption(button, caption) || '';
+        button.addEventListener('click', () => dialog.close(String(number)));
+        buttons.append(button);
+      }
+      dialog.append(titleBar, body, buttons);
+      const before = document.activeElement;
+      dialog.addEventListener('keydown', (event) => {
+        const chosen = Array.from(buttons.children).find((b) => event.code === `Key${b.dataset.accessKey}`);
+        if (chosen && !event.ctrlKey && !event.metaKey) {
+          event.preventDefault();
+          chosen.click();
+        } else if (event.key === 'Escape') {
+          event.preventDefault();  // a Yes or No question has no way out but its buttons
+        } else if (event.key === 'Tab') {
+          // The focus stays in the question.
+          event.preventDefault();
+          const all = Array.from(buttons.children);
+          const at = all.indexOf(document.activeElement);
+          all[(at + (event.shiftKey ? all.length - 1 : 1)) % all.length].focus();
+        }
+      });
+      dialog.addEventListener('cancel', (event) => event.preventDefault());
+      dialog.addEventListener('close', () => {
+        dialog.remove();
+        // What the browser offers to close a dialog otherwise counts as No.
+        const number = Number(dialog.returnValue) || choices[choices.length - 1][1];
+        if (before && !D.ended) before.focus();
+        answer(number);
+      });
+      document.body.append(dialog);
+      dialog.showModal();
+      buttons.firstElementChild.focus();  // the first button is the default
+    }));
+  },
+
+  quorvane_dom_end__deps: ['$QuorvaneDom'],
+  quorvane_dom_end: function() {
+    const D = QuorvaneDom;
+    D.ended = true;
+    D.waiting.length = 0;
+    document.removeEventListener('keydown', D.onKeyDown, true);
+    D.form.remove();
+    document.getElementById('ended').hidden = false;
+    // Only a window the browser opened for the page itself closes this way;
+    // a tab keeps the line above.
+    window.close();
+  },
+});
