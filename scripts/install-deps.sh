@@ -18,6 +18,7 @@ packages=(
     dpkg-dev file lintian desktop-file-utils       # packages and their checks
     appstream                                      # the software-centre listing's check
     python3                                        # the checks read JSON and zips
+    chromium python3-websocket                     # the web edition in a browser, read through DevTools
 )
 # The Linux program for arm64, cross-built and run under qemu, from Debian's
 # multi-arch arm64 libraries (on Ubuntu those come from ports.ubuntu.com,

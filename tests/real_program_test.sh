@@ -13,13 +13,16 @@
 # STAGE (at "start", and "converted" with the converted text).
 # The window system's side is X11's here (xdotool, xclip, import); a profile
 # for another replaces find_window, type_text, keys, clipboard_read,
-# clipboard_write and screenshot.
+# clipboard_write and screenshot; one whose quit question is not a window of
+# its own (a dialog inside a page) replaces find_question.
 set -uo pipefail
 profile=${1:?profile}
 shots=${2:?folder for screenshots}
 shift 2
-# Screenshots are named for the profile's folder: qt, wine, arm64.
+# Screenshots are named for the profile's folder (qt, wine, arm64), and for
+# its file too where that is not program.sh (web-chromium).
 profile_name=$(basename "$(dirname "$profile")")
+[ "$(basename "$profile")" = program.sh ] || profile_name+=-$(basename "$profile" .sh)
 mkdir -p "$shots"
 failures=0
 app_pid=
@@ -38,6 +41,8 @@ find_window() {
 type_text() { xdotool type --delay 30 "$1"; }
 # keys CHORD...: presses each chord in turn, written as xdotool writes them (alt+c, Return).
 keys() { xdotool key "$@"; }
+# find_question [created]: the quit question, as find_window finds it.
+find_question() { find_window '^Sure\?$' "$@"; }
 # clipboard_read: prints the clipboard's text; fails when nobody owns it,
 # which is not an empty text.
 clipboard_read() { xclip -o -selection clipboard 2>/dev/null; }
@@ -84,7 +89,7 @@ expect_clipboard() {
 wait_question() {
     local question=
     for _ in $(seq 50); do
-        question=$(find_window '^Sure\?$' created)
+        question=$(find_question created)
         [ -n "$question" ] && break
         sleep 0.1
     done
@@ -96,7 +101,7 @@ wait_question() {
 # An answered message box stays findable for up to about 2 s.
 wait_question_gone() {
     for _ in $(seq 50); do
-        [ -n "$(find_window '^Sure\?$')" ] || return 0
+        [ -n "$(find_question)" ] || return 0
         sleep 0.1
     done
     return 1

@@ -18,20 +18,8 @@ program_start() {
 
 program_probe() { /usr/bin/python3 "$here/probe.py"; }
 
-# wait_active WINDOW: polls until the window manager has made WINDOW active.
-wait_active() {
-    for _ in $(seq 50); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# expect_active DESCRIPTION: the program's window is the active one.
-expect_active() {
-    wait_active "$window" && pass "$1" ||
-        fail "$1: the active window is $(xdotool getactivewindow 2>/dev/null), not $window"
-}
+# shellcheck source=../openbox.sh
+source "$here/../openbox.sh"
 
 question_has_keys() { wait_active "$1"; }
 
@@ -54,14 +42,6 @@ check_frame() {
         fail "Motif functions $functions allow minimise or maximise"
     xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_NORMAL$' &&
         pass "a normal window, for taskbars and Alt+Tab" || fail "$(xprop -id "$window" _NET_WM_WINDOW_TYPE)"
-}
-
-close_window() {
-    closed_by="the close control"
-    local x y w h
-    read -r x y w h < <(frame)
-    # openbox's close button ends its title bar.
-    xdotool mousemove $((x + w - 12)) $((y + 10)) click 1
 }
 
 program_more_checks() {

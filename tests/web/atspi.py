@@ -1,0 +1,81 @@
+#!/usr/bin/python3
+"""Prints what a screen reader reads of the page, through AT-SPI, from the
+browser window whose title starts with the page's:
+  atspi.py controls   one line per control, tab-separated:
+                      name  role  enabled  focused  read-only  access key  text
+  atspi.py question   the open dialog: its name and description, then one
+                      line per button: name  focused
+  atspi.py texts      the page's texts, one a line
+Controls are known by their accessible names, as tests/qt/probe.py knows
+them. Exits 1 when there is no such window."""
+import os
+import sys
+
+import pyatspi
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "qt"))
+import probe  # noqa: E402  (the desktop programs' AT-SPI reader, beside this one)
+
+TITLE = "Quorvane by Marbeck"
+
+
+def document():
+    """The page's document in the browser window that shows it (an app
+    window is titled as the page; a tab's window adds the browser's name)."""
+    for app in pyatspi.Registry.getDesktop(0):
+        for frame in app or ():
+            if frame is not None and (frame.name or "").startswith(TITLE):
+                found = pyatspi.findDescendant(frame, lambda n: n.getRole() == pyatspi.ROLE_DOCUMENT_WEB)
+                if found is not None:
+                    return found
+    return None
+
+
+def has(node, state):
+    return str(int(node.getState().contains(state)))
+
+
+def access_key(node):
+    for attribute in node.getAttributes():
+        if attribute.startswith("keyshortcuts:"):
+            return attribute.split(":", 1)[1]
+    return ""
+
+
+def controls(page):
+    for control in probe.controls(page):
+        if control.name not in probe.CONTROLS:
+            continue
+        field = control.getRole() != pyatspi.ROLE_PUSH_BUTTON
+        text = control.queryText().getText(0, -1) if field else control.name
+        yield [probe.CONTROLS[control.name], control.getRoleName(), has(control, pyatspi.STATE_ENABLED),
+               has(control, pyatspi.STATE_FOCUSED), has(control, pyatspi.STATE_READ_ONLY),
+               access_key(control), text]
+
+
+def question(page):
+    dialog = pyatspi.findDescendant(page, lambda n: n.getRole() == pyatspi.ROLE_DIALOG)
+    if dialog is None:
+        return
+    yield [dialog.name, dialog.description]
+    for button in pyatspi.findAllDescendants(dialog, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON):
+        yield [button.name, has(button, pyatspi.STATE_FOCUSED)]
+
+
+def texts(page):
+    for node in pyatspi.findAllDescendants(page, lambda n: n.getRole() == pyatspi.ROLE_STATIC):
+        if node.name:
+            yield [node.name]
+
+
+def main():
+    page = document()
+    if page is None:
+        return 1
+    read = {"controls": controls, "question": question, "texts": texts}[sys.argv[1]]
+    sys.stdout.write("".join("\t".join(line) + "\n" for line in read(page)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

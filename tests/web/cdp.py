@@ -1,0 +1,84 @@
+#!/usr/bin/python3
+"""Asks a running Chromium, over its DevTools protocol, about the page it
+shows, from outside as a test sees it:
+  cdp.py USER_DATA_DIR eval EXPRESSION     prints what the expression gives
+                                           (awaited when it is a promise)
+  cdp.py USER_DATA_DIR navigate URL        loads URL in the page, as a link would
+  cdp.py USER_DATA_DIR permission NAME SETTING
+                                           grants or denies the page's origin
+                                           a permission (clipboard-write ...)
+Chromium started with --remote-debugging-port=0 writes the port it took in
+USER_DATA_DIR/DevToolsActivePort. Exits 1 when nothing answers."""
+import json
+import sys
+import urllib.parse
+import urllib.request
+
+import websocket
+
+
+def endpoint(user_data_dir):
+    with open(f"{user_data_dir}/DevToolsActivePort", encoding="utf-8") as file:
+        port, browser_path = file.read().split("\n")[:2]
+    return f"127.0.0.1:{port}", browser_path
+
+
+def page_target(host):
+    with urllib.request.urlopen(f"http://{host}/json/list", timeout=5) as answer:
+        targets = json.load(answer)
+    pages = [t for t in targets if t["type"] == "page" and not t["url"].startswith("devtools:")]
+    if not pages:
+        raise LookupError("no page")
+    return pages[0]
+
+
+class Session:
+    def __init__(self, url):
+        # Chromium turns away a client that names an origin it was not told to allow.
+        self.socket = websocket.create_connection(url, timeout=30, suppress_origin=True)
+        self.last = 0
+
+    def call(self, method, **params):
+        self.last += 1
+        self.socket.send(json.dumps({"id": self.last, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.last:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message["result"]
+
+
+def main():
+    user_data_dir, command, *args = sys.argv[1:]
+    host, browser_path = endpoint(user_data_dir)
+    page = page_target(host)
+    if command == "permission":
+        name, setting = args
+        origin = urllib.parse.urlsplit(page["url"])
+        browser = Session(f"ws://{host}{browser_path}")
+        browser.call("Browser.setPermission", permission={"name": name}, setting=setting,
+                     origin=f"{origin.scheme}://{origin.netloc}")
+        return 0
+    session = Session(page["webSocketDebuggerUrl"])
+    if command == "navigate":
+        session.call("Page.navigate", url=args[0])
+        return 0
+    if command == "eval":
+        result = session.call("Runtime.evaluate", expression=args[0], returnByValue=True, userGesture=True,
+                              awaitPromise=True)
+        if "exceptionDetails" in result:
+            sys.stderr.write(json.dumps(result["exceptionDetails"]) + "\n")
+            return 1
+        value = result["result"].get("value")
+        sys.stdout.write(value if isinstance(value, str) else json.dumps(value))
+        return 0
+    raise SystemExit(f"unknown command {command}")
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except (OSError, LookupError, RuntimeError, websocket.WebSocketException) as error:
+        sys.stderr.write(f"cdp.py: {error}\n")
+        sys.exit(1)

@@ -1,0 +1,320 @@
+# How real_program_test.sh meets the web edition, in any browser: the built
+# folder served on 127.0.0.1, the page's own state read by the browser's
+# automation protocol (probe.js, layout.js), and what a screen reader reads
+# through AT-SPI (atspi.py). Sourced by a browser's profile, which defines
+#   browser_start URL app|tab   starts the browser with its profile in
+#                               $browser_dir showing URL, as an app window or
+#                               in an ordinary tab; sets app_pid
+#   page_eval EXPRESSION        prints what EXPRESSION gives in the page
+#                               (awaited when it is a promise), evaluated as a
+#                               user's action would run it (with activation)
+# then sources this, with the profile's own arguments:
+#   PROFILE ARGS: the built web folder
+# Run inside dbus-run-session --config-file=session-bus.conf, which gives the
+# accessibility bus a session to join.
+web=${1:?the built web folder}
+web_tests=$(dirname "${BASH_SOURCE[0]}")
+controls_table=$web_tests/../../ui/controls.hpp
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+atspi_pid=$!
+server_pid=
+browser_dirs=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-browser.XXXXXX")
+trap 'kill $atspi_pid $server_pid $app_pid 2>/dev/null; rm -rf "$browser_dirs"' EXIT
+
+# new_browser_dir: a fresh profile for the browsers started from now on.
+new_browser_dir() { browser_dir=$(mktemp -d "$browser_dirs/profile.XXXXXX"); }
+new_browser_dir
+
+# serve_start: serves the folder on a free port of 127.0.0.1, at $page_url
+# (the same address again after serve_stop, so the origin stays the same).
+serve_start() {
+    local log=$browser_dirs/server.log port=${page_port:-0}
+    python3 -u -m http.server "$port" --bind 127.0.0.1 --directory "$web" >"$log" 2>&1 &
+    server_pid=$!
+    for _ in $(seq 100); do
+        page_port=$(grep -o 'port [0-9]*' "$log" | cut -d' ' -f2) && [ -n "$page_port" ] && break
+        sleep 0.1
+    done
+    [ -n "$page_port" ] || { echo "the server did not start: $(cat "$log")"; exit 1; }
+    page_url=http://127.0.0.1:$page_port/
+}
+serve_stop() { kill "$server_pid"; wait "$server_pid" 2>/dev/null; server_pid=; }
+serve_start
+
+program_start() { browser_start "$page_url" app; }
+
+program_probe() { page_eval "$(cat "$web_tests/probe.js")"; }
+
+# page_holds EXPRESSION: polls, for up to 10 s, until EXPRESSION is true in the page.
+page_holds() {
+    for _ in $(seq 50); do
+        [ "$(page_eval "$1" 2>/dev/null)" = true ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# The quit question is a dialog inside the page, not a window of its own.
+find_question() {
+    page_eval "document.querySelector('dialog[open]') ? 'dialog' : ''" 2>/dev/null
+}
+question_has_keys() {
+    page_holds "document.hasFocus() && document.activeElement.closest('dialog[open]') !== null"
+}
+
+# shellcheck source=../openbox.sh
+source "$web_tests/../openbox.sh"
+
+# expect_active DESCRIPTION: the browser window is the active one and the
+# page in it has the keyboard.
+expect_active() {
+    if ! wait_active "$window"; then
+        fail "$1: the active window is $(xdotool getactivewindow 2>/dev/null), not $window"
+    elif page_holds 'document.hasFocus()'; then
+        pass "$1"
+    else
+        fail "$1: the window is active, but the page does not have the keyboard"
+    fi
+}
+
+# table_rows: each row of the control table, as "name kind left top width height" in twips.
+table_rows() {
+    tr -d '\n' <"$controls_table" |
+        grep -oE '\{ControlId::\w+, "\w+", ControlKind::\w+, u"[^"]*",\s*[0-9]+, [0-9]+, [0-9]+, [0-9]+' |
+        sed -E 's/.*"(\w+)", ControlKind::(\w+), u"[^"]*",\s*([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+)/\1 \2 \3 \4 \5 \6/'
+}
+
+check_frame() {
+    page_holds "document.readyState === 'complete' && !document.getElementById('frmVorbix').hidden" ||
+        fail "the page did not show the form"
+    local title
+    title=$(page_eval document.title)
+    [ "$title" = "Quorvane by Marbeck" ] && pass "the page's title is the window's: '$title'" ||
+        fail "the page's title is '$title'"
+    # The form and each control where the table puts them, at 15 twips to a CSS pixel.
+    local placed name kind left top width height seen expected
+    placed=$(page_eval "$(cat "$web_tests/layout.js")")
+    read -r _ width height zoom < <(grep '^viewport ' <<<"$placed")
+    [ "$zoom" = 1 ] && pass "at 100 % zoom in a ${width} x ${height} viewport" || fail "zoom is $zoom"
+    read -r _ left top seen expected < <(grep '^frmVorbix ' <<<"$placed")
+    [ "${seen}x${expected}" = 305x122 ] && pass "the form is 305 x 122 CSS pixels" ||
+        fail "the form is ${seen}x${expected}"
+    [ "$left,$top" = "$(awk -v w="$width" -v h="$height" 'BEGIN { print (w - 305) / 2 "," (h - 122) / 2 }')" ] &&
+        pass "the form is centred in the viewport, at $left,$top" || fail "the form is at $left,$top in ${width}x${height}"
+    while read -r name kind left top width height; do
+        seen=$(awk -v n="$name" '$1 == n { print $2, $3, $4, $5 }' <<<"$placed")
+        expected="$((left / 15)) $((top / 15)) $((width / 15)) $((height / 15))"
+        # Today's fonts are wider than the layout was drawn for: a label may
+        # grow to the right, never shrink.
+        if [ "$kind" = Label ]; then
+            seen=$(awk -v least=$((width / 15)) '{ print $1, $2, ($3 >= least ? least : $3), $4 }' <<<"$seen")
+        fi
+        [ "$seen" = "$expected" ] && pass "$name placed as the table says: $expected" ||
+            fail "$name is at '$seen' (left top width height), the table says '$expected'"
+    done < <(table_rows)
+}
+
+# check_question: the question as the page shows it and as a screen reader reads it.
+check_question() {
+    local seen
+    seen=$(page_eval "(() => {
+        const d = document.querySelector('dialog[open]');
+        const icon = d.querySelector('img');
+        return [d.matches(':modal'), d.querySelector('h2').textContent, d.querySelector('p').textContent,
+                icon !== null && icon.complete && icon.naturalWidth > 0,
+                Array.from(d.querySelectorAll('button'), (b) => b.innerHTML).join(' '),
+                document.activeElement.textContent].join('|');
+    })()")
+    [ "$seen" = "true|Sure?|Are you sure you want to quit?|true|<u>Y</u>es <u>N</u>o|Yes" ] &&
+        pass "the question: modal, titled 'Sure?', its message and icon, Yes and No, Yes focused" ||
+        fail "the question in the page: '$seen'"
+    seen=$(/usr/bin/python3 "$web_tests/atspi.py" question | paste -sd '|')
+    [ "$seen" = $'Sure?\tAre you sure you want to quit?|Yes\t1|No\t0' ] &&
+        pass "AT-SPI: a dialog 'Sure?' described by its message, Yes focused, then No" ||
+        fail "AT-SPI reads the question as '$seen'"
+}
+
+# What AT-SPI must give at each stage, a line per check: description,
+# control, column of atspi.py's report (role=2 enabled=3 focused=4
+# read-only=5 access key=6 text=7), value.
+atspi_expected() {
+    case $1 in
+    start)
+        # Each field is found by the name its label gives it, each button by its caption.
+        local control
+        for control in txtType txtVorbix; do echo "$control's role|$control|2|entry"; done
+        for control in cmdConvert cmdCopy cmdClear cmdQuit; do echo "$control's role|$control|2|push button"; done
+        echo "cmdConvert announces its access key|cmdConvert|6|Alt+C
+cmdCopy announces its access key|cmdCopy|6|Alt+O
+cmdClear announces its access key|cmdClear|6|Alt+L
+cmdQuit announces its access key|cmdQuit|6|Alt+Q
+txtVorbix is read-only|txtVorbix|5|1
+txtType is not read-only|txtType|5|0
+txtType has the focus at start|txtType|4|1"
+        ;;
+    converted)
+        echo "txtVorbix's text is the converted sentence|txtVorbix|7|$2
+cmdCopy has the focus|cmdCopy|4|1
+txtType is not enabled|txtType|3|0
+cmdConvert is not enabled|cmdConvert|3|0"
+        ;;
+    esac
+}
+
+# atspi_report STAGE [CONVERTED TEXT]: each of the stage's checks on
+# atspi_seen, a line each: 1 where it holds, else 0; the description, what
+# was seen, what was expected.
+atspi_report() {
+    local description control column value seen
+    while IFS='|' read -r description control column value; do
+        seen=$(awk -F'\t' -v name="$control" -v column="$column" '$1 == name { print $column }' <<<"$atspi_seen")
+        printf '%s\t%s\t%s\t%s\n' "$([ "$seen" = "$value" ] && echo 1 || echo 0)" "$description" "$seen" "$value"
+    done < <(atspi_expected "$@")
+}
+
+# check_accessibility STAGE [CONVERTED TEXT]: reads the page through AT-SPI
+# (atspi.py controls) until the stage's checks hold (up to about 10 s), then
+# reports each.
+atspi_seen=
+check_accessibility() {
+    local report holds description seen value
+    for _ in $(seq 25); do
+        atspi_seen=$(/usr/bin/python3 "$web_tests/atspi.py" controls 2>/dev/null)
+        report=$(atspi_report "$@")
+        grep -q '^0' <<<"$report" || break
+        sleep 0.2
+    done
+    while IFS=$'\t' read -r holds description seen value; do
+        [ "$holds" = 1 ] && pass "AT-SPI: $description: '$seen'" ||
+            fail "AT-SPI: $description: '$seen', expected '$value'"
+    done <<<"$report"
+    # Chromium gives a read-only field no enabled state, where Qt's is enabled.
+    [ "$1" = start ] && echo "info: AT-SPI's enabled state of the read-only result: $(
+        awk -F'\t' '$1 == "txtVorbix" { print $3 }' <<<"$atspi_seen")"
+    return 0
+}
+
+# stop_browser: ends a browser the test leaves open.
+stop_browser() {
+    wait_exit 0
+    [ "$code" = running ] || return 0
+    kill "$app_pid" 2>/dev/null
+    wait_exit 15
+}
+
+# A text of a million characters, beyond ASCII too, pasted in and copied out
+# converted, whole.
+check_million() {
+    local LC_ALL=C.UTF-8  # counted in characters
+    local piece='Great Success, literally: été, ☃ and 1234. ' million
+    million=$(printf "$piece%.0s" $(seq $((1000000 / ${#piece}))))
+    printf '%s' "$million" | clipboard_write
+    start_app || return
+    keys ctrl+v
+    page_holds "document.getElementById('txtType').value.length === ${#million}" &&
+        pass "a ${#million}-character text pastes in" ||
+        fail "pasted, the input holds $(page_eval "document.getElementById('txtType').value.length") characters"
+    keys alt+c alt+o
+    expect_clipboard "and is copied out converted, whole" \
+        "$(printf '%s' "$million" | tr 'aAeEgGiIloOrRsStT' '44336611L00225577')"
+}
+
+# Copy that the browser refuses (here because the page does not have the
+# keyboard: another window does) leaves the old clipboard and says so.
+check_refused_copy() {
+    keys alt+l
+    type_text 'Refused'
+    keys alt+c
+    expect "converted before the refused Copy" txtVorbix 6 '23fu53d'
+    printf 'kept' | clipboard_write
+    xmessage -geometry +0+0 'Another window' &
+    local other=$!
+    if page_holds '!document.hasFocus()'; then
+        page_eval "document.getElementById('cmdCopy').click()" >/dev/null
+        page_holds "document.getElementById('status').textContent.startsWith('Nothing was copied')" &&
+            pass "a refused Copy is announced: '$(page_eval "document.getElementById('status').textContent")'" ||
+            fail "a refused Copy is not announced: '$(page_eval "document.getElementById('status').textContent")'"
+        expect_clipboard "a refused Copy leaves the old clipboard" kept
+    else
+        fail "another window did not take the keyboard from the page"
+    fi
+    kill "$other"
+    expect_active "the page has the keyboard again"
+    keys alt+o
+    expect_clipboard "with the keyboard back, Copy copies" '23fu53d'
+}
+
+# In an ordinary tab that has been somewhere else first, browsers refuse to
+# let the page close its window: Yes ends Quorvane in the page instead.
+check_ended_in_tab() {
+    browser_start "${page_url}question.svg" tab
+    page_holds "document.readyState === 'complete'" || { fail "the tab did not load"; return; }
+    page_eval "location.assign('./')" >/dev/null
+    for _ in $(seq 100); do
+        window=$(find_window '^Quorvane by Marbeck')
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { fail "the page did not load in a tab"; return; }
+    expect "in a tab, the focus starts in the input" txtType 3 1
+    keys alt+q
+    wait_question && keys Return
+    page_holds "document.getElementById('ended').getClientRects().length > 0 && !document.getElementById('frmVorbix')" &&
+        pass "in a tab, Yes ends it visibly: the form is gone, the closing line shown" ||
+        fail "in a tab, after Yes: '$(page_eval 'document.body.innerText')'"
+    wait_exit 1
+    [ "$code" = running ] && pass "the browser kept the tab open (a page may not close it)" ||
+        fail "the browser ended: $code"
+    /usr/bin/python3 "$web_tests/atspi.py" texts | grep -qx 'Quorvane has ended. You can close this tab.' &&
+        pass "AT-SPI reads 'Quorvane has ended. You can close this tab.'" ||
+        fail "AT-SPI reads '$(/usr/bin/python3 "$web_tests/atspi.py" texts | paste -sd '|')'"
+    # Nothing takes input any more: no control is left, keys change nothing.
+    type_text 'x'
+    keys alt+c alt+q Return Escape Tab
+    sleep 0.5
+    [ "$(page_eval "[document.querySelectorAll('input, button, dialog, [tabindex]').length, \
+        document.activeElement === document.body, document.body.innerText.trim()].join('|')")" = \
+        "0|true|Quorvane has ended. You can close this tab." ] &&
+        pass "nothing takes input after the end" ||
+        fail "after the end: '$(page_eval "document.body.innerText")', focus on '$(page_eval "document.activeElement.tagName")'"
+    import -window root "$shots/$profile_name-ended.png" && pass "screenshot in $shots/$profile_name-ended.png"
+    stop_browser
+}
+
+# Offline: once a visit has left the service worker active, the page opens
+# and converts with the server stopped.
+check_offline() {
+    new_browser_dir
+    start_app || return
+    [ "$(page_eval "Promise.race([navigator.serviceWorker.ready.then((r) => r.active.state),
+        new Promise((done) => setTimeout(done, 20000, 'not ready after 20 s'))])")" = activated ] &&
+        pass "the service worker is active after the first visit" || fail "the service worker never became active"
+    close_window
+    wait_exit 15
+    [ "$code" = running ] && stop_browser
+    serve_stop
+    start_app || { fail "with the server stopped, the page did not open"; return; }
+    pass "with the server stopped, the page opens"
+    expect "offline, the focus starts in the input" txtType 3 1
+    type_text 'Offline'
+    keys alt+c
+    expect "offline, Alt+C converts" txtVorbix 6 '0ffL1n3'
+    [ "$(page_eval 'navigator.serviceWorker.controller !== null')" = true ] &&
+        pass "its files came from the service worker" || fail "the page has no service worker"
+    keys alt+q
+    wait_question && keys Return
+    wait_exit 15
+    [ "$code" = 0 ] && pass "offline, Quit, Yes ends the browser with code 0" || fail "offline, after Quit, Yes: $code"
+    stop_browser
+}
+
+program_more_checks() {
+    check_million
+    check_refused_copy
+    keys alt+q
+    wait_question && keys Return
+    stop_browser
+    check_ended_in_tab
+    check_offline
+}
