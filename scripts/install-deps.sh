@@ -17,6 +17,7 @@ packages=(
     clang libclang-rt-14-dev                       # fuzzing and sanitizers
     dpkg-dev file lintian desktop-file-utils       # packages and their checks
     appstream                                      # the software-centre listing's check
+    util-linux mount                               # its search, in a private mount namespace
     python3                                        # the checks read JSON and zips
 )
 # The Linux program for arm64, cross-built and run under qemu, from Debian's
