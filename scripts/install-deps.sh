@@ -19,7 +19,10 @@ packages=(
     appstream                                      # the software-centre listing's check
     util-linux mount                               # its search, in a private mount namespace
     python3                                        # the checks read JSON and zips
+    emscripten googletest wabt                     # the web edition, its tests, its code's check
 )
+# The web edition's tests run under Node.js: Debian's, unless one is there.
+command -v node >/dev/null || packages+=(nodejs)
 # The Linux program for arm64, cross-built and run under qemu, from Debian's
 # multi-arch arm64 libraries (on Ubuntu those come from ports.ubuntu.com,
 # which apt's sources must name for arm64).
