@@ -27,6 +27,12 @@ void Avx2(const char16_t* from, std::size_t count, char16_t* to);
 void Neon(const char16_t* from, std::size_t count, char16_t* to);
 #endif
 
+#if defined(__wasm_simd128__)
+#define QUORVANE_SIMD128 1
+// 16 units a step with WebAssembly SIMD, in the build that requires it.
+void Simd128(const char16_t* from, std::size_t count, char16_t* to);
+#endif
+
 struct Named {
     const char* name;
     Path path;
@@ -36,7 +42,8 @@ struct Named {
 // Every path, the portable one first and the widest last.
 std::span<const Named> All();
 
-// The widest path this CPU runs: chosen once on x86, at compile time on arm64.
+// The widest path this CPU runs: chosen once on x86, at compile time on arm64
+// and in a WebAssembly SIMD build.
 Path Best();
 
 }  // namespace quorvane::paths

@@ -28,6 +28,9 @@ constexpr Named kPaths[] = {
 #ifdef QUORVANE_NEON
     {"neon", Neon, Always},
 #endif
+#ifdef QUORVANE_SIMD128
+    {"simd128", Simd128, Always},
+#endif
 };
 
 }  // namespace
@@ -35,8 +38,12 @@ constexpr Named kPaths[] = {
 std::span<const Named> All() { return kPaths; }
 
 Path Best() {
-#ifdef QUORVANE_NEON
+#if defined(QUORVANE_NEON)
     return Neon;
+#elif defined(QUORVANE_SIMD128)
+    // A module with SIMD instructions does not load where they are missing,
+    // so the page, not this code, picks the build a browser can run.
+    return Simd128;
 #else
     static const Path best = [] {
         for (auto it = std::rbegin(kPaths); it != std::rend(kPaths); ++it) {

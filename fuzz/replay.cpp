@@ -1,6 +1,7 @@
 // Runs the fuzz target once on each file of the given folders, for builds
-// without libFuzzer (the arm64 one, under emulation): the fuzzer's property
-// checked on a fixed corpus. A failed check aborts, as under the fuzzer.
+// without libFuzzer (arm64 under emulation, the web under Node.js): the
+// fuzzer's property checked on a fixed corpus. A failed check aborts, as
+// under the fuzzer.
 //   convert_corpus FOLDER...
 
 #include <cstdint>

@@ -17,9 +17,13 @@ packages=(
     clang libclang-rt-14-dev                       # fuzzing and sanitizers
     dpkg-dev file lintian desktop-file-utils       # packages and their checks
     appstream                                      # the software-centre listing's check
+    util-linux mount                               # its search, in a private mount namespace
     python3                                        # the checks read JSON and zips
+    emscripten googletest wabt                     # the web edition, its tests, its code's check
     chromium python3-websocket                     # the web edition in a browser, read through DevTools
 )
+# The web edition's tests run under Node.js: Debian's, unless one is there.
+command -v node >/dev/null || packages+=(nodejs)
 # The Linux program for arm64, cross-built and run under qemu, from Debian's
 # multi-arch arm64 libraries (on Ubuntu those come from ports.ubuntu.com,
 # which apt's sources must name for arm64).

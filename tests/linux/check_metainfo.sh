@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Checks the software-centre listing as AppStream tools read it, and that it
-# names the same program, version and release date as the rest of the build.
-#   check_metainfo.sh FILE.metainfo.xml APP_ID VERSION CHANGELOG
+# names the same program, version, release date and search words as the rest
+# of the build.
+#   check_metainfo.sh FILE.metainfo.xml APP_ID VERSION CHANGELOG DESKTOP_ENTRY
 set -uo pipefail
 metainfo=${1:?metainfo file}
 app_id=${2:?application id}
 version=${3:?version}
 changelog=${4:?Debian changelog}
+entry=${5:?desktop entry}
 # shellcheck source=../checks.sh
 source "$(dirname "$0")/../checks.sh"
 
@@ -35,4 +37,10 @@ check "releases" "$(field releases/release version)" "${version//./\\.}"
 # The release is dated as the Debian changelog dates it.
 released=$(date -u -d "$(sed -n 's/^ -- .*>  //p' "$changelog" | head -n 1)" +%F)
 check "release date (as in the changelog: $released)" "$(field releases/release date)" "$released"
+# Software centres search the listing's keywords, menus the desktop entry's:
+# the same words, in the same order, for both.
+keywords=$(python3 -c 'import sys, xml.etree.ElementTree as t
+print(";".join(e.text.strip() for e in t.parse(sys.argv[1]).findall("keywords/keyword")))' "$metainfo")
+check "keywords" "$keywords" '.+'
+check "desktop entry's Keywords, the same" "$(sed -n 's/^Keywords=//p' "$entry")" "$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$keywords");"
 checks_done

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Checks a web build's WebAssembly code with wabt.
+#   check_wasm.sh simd128 MODULE.wasm   valid, and one function holds the
+#       SIMD128 path's steps as single instructions: the narrowing to bytes
+#       and both table lookups
+#   check_wasm.sh portable MODULE.wasm  valid for an engine without
+#       WebAssembly SIMD, as the browsers this build is for
+set -euo pipefail
+mode=${1:?simd128 or portable} module=${2:?module}
+
+case $mode in
+simd128)
+    wasm-validate "$module"
+    # Per function: how many narrowings and lookups it holds.
+    if ! wasm-objdump -d "$module" | awk '
+        / func\[[0-9]+\]/ { narrow = 0; swizzle = 0 }
+        /\| *i8x16\.narrow_i16x8_u$/ { ++narrow }
+        /\| *i8x16\.swizzle$/ { ++swizzle }
+        narrow >= 1 && swizzle >= 2 { found = 1 }
+        END { exit !found }'; then
+        echo "$module: no function narrows with i8x16.narrow_i16x8_u and looks up with two i8x16.swizzle" >&2
+        exit 1
+    fi
+    ;;
+portable)
+    if ! wasm-validate --disable-simd "$module"; then
+        echo "$module: does not load where WebAssembly SIMD is missing" >&2
+        exit 1
+    fi
+    ;;
+*)
+    echo "unknown mode: $mode" >&2
+    exit 2
+    ;;
+esac
+echo "$module: $mode code as expected"
