@@ -6,6 +6,7 @@ browser window whose title starts with the page's:
   atspi.py question   the open dialog: its name and description, then one
                       line per button: name  focused
   atspi.py texts      the page's texts, one a line
+  atspi.py alerts     the texts of its alerts (live regions said at once)
 Controls are known by their accessible names, as tests/qt/probe.py knows
 them. Exits 1 when there is no such window."""
 import os
@@ -68,11 +69,19 @@ def texts(page):
             yield [node.name]
 
 
+def alerts(page):
+    for alert in pyatspi.findAllDescendants(
+            page, lambda n: n.getRole() in (pyatspi.ROLE_NOTIFICATION, pyatspi.ROLE_ALERT)):
+        words = " ".join(line[0] for line in texts(alert))
+        if words:
+            yield [words]
+
+
 def main():
     page = document()
     if page is None:
         return 1
-    read = {"controls": controls, "question": question, "texts": texts}[sys.argv[1]]
+    read = {"controls": controls, "question": question, "texts": texts, "alerts": alerts}[sys.argv[1]]
     sys.stdout.write("".join("\t".join(line) + "\n" for line in read(page)))
     return 0
 

@@ -232,9 +232,14 @@ check_refused_copy() {
     local other=$!
     if page_holds '!document.hasFocus()'; then
         page_eval "document.getElementById('cmdCopy').click()" >/dev/null
-        page_holds "document.getElementById('status').textContent.startsWith('Nothing was copied')" &&
-            pass "a refused Copy is announced: '$(page_eval "document.getElementById('status').textContent")'" ||
-            fail "a refused Copy is not announced: '$(page_eval "document.getElementById('status').textContent")'"
+        local said
+        page_holds "document.getElementById('status').textContent.startsWith('Nothing was copied')"
+        said=$(page_eval "document.getElementById('status').textContent")
+        [[ "$said" = "Nothing was copied"* ]] && pass "a refused Copy is announced: '$said'" ||
+            fail "a refused Copy is not announced: '$said'"
+        [ "$(/usr/bin/python3 "$web_tests/atspi.py" alerts)" = "$said" ] &&
+            pass "AT-SPI reads it as an alert" ||
+            fail "AT-SPI's alerts: '$(/usr/bin/python3 "$web_tests/atspi.py" alerts)'"
         expect_clipboard "a refused Copy leaves the old clipboard" kept
     else
         fail "another window did not take the keyboard from the page"
