@@ -88,6 +88,9 @@ table_rows() {
 check_frame() {
     page_holds "document.readyState === 'complete' && !document.getElementById('frmVorbix').hidden" ||
         fail "the page did not show the form"
+    # The loader picks a build by what the browser offers: say which it took.
+    echo "info: the page runs $(page_eval "performance.getEntriesByType('resource')
+        .map((r) => r.name.split('/').pop()).filter((n) => n.endsWith('.wasm')).join(' ')")"
     local title
     title=$(page_eval document.title)
     [ "$title" = "Quorvane by Marbeck" ] && pass "the page's title is the window's: '$title'" ||
