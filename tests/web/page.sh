@@ -39,7 +39,26 @@ serve_start() {
     [ -n "$page_port" ] || { echo "the server did not start: $(cat "$log")"; exit 1; }
     page_url=http://127.0.0.1:$page_port/
 }
-serve_stop() { kill "$server_pid"; wait "$server_pid" 2>/dev/null; server_pid=; }
+serve_stop() {
+    check_requests
+    kill "$server_pid"
+    wait "$server_pid" 2>/dev/null
+    server_pid=
+}
+
+# check_requests: the page asked its server for nothing but its own files.
+check_requests() {
+    local method path code count=0 strays=
+    while read -r method path code; do
+        count=$((count + 1))
+        path=${path#/}
+        path=${path%%\?*}
+        [ "$method" = GET ] && [[ "$code" =~ ^(200|304)$ ]] && [ -f "$web/${path:-index.html}" ] ||
+            strays+=" $method /$path $code"
+    done < <(sed -nE 's|.*"([A-Z]+) ([^ ]*) HTTP/[0-9.]+" ([0-9]+).*|\1 \2 \3|p' "$browser_dirs/server.log")
+    [ -z "$strays" ] && pass "the server was asked for the folder's own files only ($count requests)" ||
+        fail "the server was asked for:$strays"
+}
 serve_start
 
 program_start() { browser_start "$page_url" app; }
@@ -256,9 +275,10 @@ check_refused_copy() {
 # In an ordinary tab that has been somewhere else first, browsers refuse to
 # let the page close its window: Yes ends Quorvane in the page instead.
 check_ended_in_tab() {
-    browser_start "${page_url}question.svg" tab
+    # A page of its own first, which asks the server for nothing (not even an icon).
+    browser_start 'data:text/html,<title>Before</title>' tab
     page_holds "document.readyState === 'complete'" || { fail "the tab did not load"; return; }
-    page_eval "location.assign('./')" >/dev/null
+    page_eval "location.assign('$page_url')" >/dev/null
     for _ in $(seq 100); do
         window=$(find_window '^Quorvane by Marbeck')
         [ -n "$window" ] && break
@@ -295,9 +315,15 @@ check_ended_in_tab() {
 check_offline() {
     new_browser_dir
     start_app || return
-    [ "$(page_eval "Promise.race([navigator.serviceWorker.ready.then((r) => r.active.state),
-        new Promise((done) => setTimeout(done, 20000, 'not ready after 20 s'))])")" = activated ] &&
-        pass "the service worker is active after the first visit" || fail "the service worker never became active"
+    # Ready once a worker is active, which may still be finishing its activation.
+    local state
+    for _ in $(seq 30); do
+        state=$(page_eval "navigator.serviceWorker.ready.then((r) => r.active.state)" 2>&1)
+        [ "$state" = activated ] && break
+        sleep 0.5
+    done
+    [ "$state" = activated ] && pass "the service worker is active after the first visit" ||
+        fail "the service worker is not active: $state"
     close_window
     wait_exit 15
     [ "$code" = running ] && stop_browser
@@ -319,6 +345,10 @@ check_offline() {
 
 program_more_checks() {
     check_million
+    [ "$(page_eval "Promise.all([document.cookie, localStorage.length, sessionStorage.length,
+        indexedDB.databases().then((all) => all.length)]).then((seen) => seen.join('|'))")" = '|0|0|0' ] &&
+        pass "nothing stored: no cookie, no local or session storage, no database" ||
+        fail "the page stored something"
     check_refused_copy
     keys alt+q
     wait_question && keys Return
