@@ -2,16 +2,14 @@
 """Asks a running Chromium, over its DevTools protocol, about the page it
 shows, from outside as a test sees it:
   cdp.py USER_DATA_DIR eval EXPRESSION     prints what the expression gives
-                                           (awaited when it is a promise)
-  cdp.py USER_DATA_DIR navigate URL        loads URL in the page, as a link would
-  cdp.py USER_DATA_DIR permission NAME SETTING
-                                           grants or denies the page's origin
-                                           a permission (clipboard-write ...)
+                                           (awaited when it is a promise), run
+                                           as a user's action (with activation)
+  cdp.py USER_DATA_DIR installability      prints what keeps the page from
+                                           being installed as an app, a line each
 Chromium started with --remote-debugging-port=0 writes the port it took in
 USER_DATA_DIR/DevToolsActivePort. Exits 1 when nothing answers."""
 import json
 import sys
-import urllib.parse
 import urllib.request
 
 import websocket
@@ -19,8 +17,7 @@ import websocket
 
 def endpoint(user_data_dir):
     with open(f"{user_data_dir}/DevToolsActivePort", encoding="utf-8") as file:
-        port, browser_path = file.read().split("\n")[:2]
-    return f"127.0.0.1:{port}", browser_path
+        return f"127.0.0.1:{file.readline().strip()}"
 
 
 def page_target(host):
@@ -51,22 +48,15 @@ class Session:
 
 def main():
     user_data_dir, command, *args = sys.argv[1:]
-    host, browser_path = endpoint(user_data_dir)
-    page = page_target(host)
-    if command == "permission":
-        name, setting = args
-        origin = urllib.parse.urlsplit(page["url"])
-        browser = Session(f"ws://{host}{browser_path}")
-        browser.call("Browser.setPermission", permission={"name": name}, setting=setting,
-                     origin=f"{origin.scheme}://{origin.netloc}")
-        return 0
+    page = page_target(endpoint(user_data_dir))
     session = Session(page["webSocketDebuggerUrl"])
-    if command == "navigate":
-        session.call("Page.navigate", url=args[0])
+    if command == "installability":
+        for error in session.call("Page.getInstallabilityErrors")["installabilityErrors"]:
+            sys.stdout.write(f"{error['errorId']} {error.get('errorArguments', [])}\n")
         return 0
     if command == "eval":
-        result = session.call("Runtime.evaluate", expression=args[0], returnByValue=True, userGesture=True,
-                              awaitPromise=True)
+        result = session.call("Runtime.evaluate", expression=args[0], returnByValue=True,
+                              awaitPromise=True, userGesture=True)
         if "exceptionDetails" in result:
             sys.stderr.write(json.dumps(result["exceptionDetails"]) + "\n")
             return 1

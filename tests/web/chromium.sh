@@ -29,3 +29,11 @@ page_eval() { /usr/bin/python3 "$here/cdp.py" "$browser_dir" eval "$1"; }
 
 # shellcheck source=page.sh
 source "$here/page.sh"
+
+# browser_checks: with the page open, what only Chromium can tell.
+browser_checks() {
+    local errors
+    errors=$(/usr/bin/python3 "$here/cdp.py" "$browser_dir" installability 2>&1)
+    [ -z "$errors" ] && pass "Chromium can install the page as an app" ||
+        fail "Chromium cannot install the page: $(paste -sd ' ' <<<"$errors")"
+}

@@ -8,6 +8,8 @@
 #   page_eval EXPRESSION        prints what EXPRESSION gives in the page
 #                               (awaited when it is a promise), evaluated as a
 #                               user's action would run it (with activation)
+# and may define browser_checks, run with the page open, for what only that
+# browser can tell;
 # then sources this, with the profile's own arguments:
 #   PROFILE ARGS: the built web folder
 # Run inside dbus-run-session --config-file=session-bus.conf, which gives the
@@ -275,16 +277,21 @@ check_refused_copy() {
 # In an ordinary tab that has been somewhere else first, browsers refuse to
 # let the page close its window: Yes ends Quorvane in the page instead.
 check_ended_in_tab() {
-    # A page of its own first, which asks the server for nothing (not even an icon).
+    # Somewhere else first, which asks the server for nothing (not even an
+    # icon); then the page's address typed in, as a user goes to it.
     browser_start 'data:text/html,<title>Before</title>' tab
-    page_holds "document.readyState === 'complete'" || { fail "the tab did not load"; return; }
-    page_eval "location.assign('$page_url')" >/dev/null
+    page_holds "document.readyState === 'complete' && document.hasFocus()" || { fail "the tab did not load"; return; }
+    keys ctrl+l
+    type_text "$page_url"
+    keys Return
     for _ in $(seq 100); do
         window=$(find_window '^Quorvane by Marbeck')
         [ -n "$window" ] && break
         sleep 0.1
     done
     [ -n "$window" ] || { fail "the page did not load in a tab"; return; }
+    page_holds "history.length === 2" && pass "the tab went to the page from another one" ||
+        fail "the tab's history holds $(page_eval history.length) pages"
     expect "in a tab, the focus starts in the input" txtType 3 1
     keys alt+q
     wait_question && keys Return
@@ -349,6 +356,7 @@ program_more_checks() {
         indexedDB.databases().then((all) => all.length)]).then((seen) => seen.join('|'))")" = '|0|0|0' ] &&
         pass "nothing stored: no cookie, no local or session storage, no database" ||
         fail "the page stored something"
+    declare -F browser_checks >/dev/null && browser_checks
     check_refused_copy
     keys alt+q
     wait_question && keys Return
