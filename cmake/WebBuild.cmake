@@ -8,6 +8,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/CrossBuild.cmake)
 
 set(QUORVANE_WEB_VARIANTS "")
+set(QUORVANE_WEB_DIR "")
 option(QUORVANE_WEB "Cross-build the web edition with Emscripten" ON)
 if(NOT QUORVANE_WEB)
   return()
@@ -35,3 +36,9 @@ foreach(variant IN ITEMS simd128 portable)
       -DCMAKE_CROSSCOMPILING_EMULATOR=${QUORVANE_NODE})
   list(APPEND QUORVANE_WEB_VARIANTS ${variant})
 endforeach()
+
+# The page's folder, build/web: the page's own files, both builds' modules
+# and the icons, which are drawn by a host tool.
+if(TARGET quorvane_web_icons)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/ui/web/page ${CMAKE_BINARY_DIR}/web-page)
+endif()
