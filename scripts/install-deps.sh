@@ -20,6 +20,7 @@ packages=(
     util-linux mount                               # its search, in a private mount namespace
     python3                                        # the checks read JSON and zips
     emscripten googletest wabt                     # the web edition, its tests, its code's check
+    chromium python3-websocket                     # the web edition in a browser, read through DevTools
 )
 # The web edition's tests run under Node.js: Debian's, unless one is there.
 command -v node >/dev/null || packages+=(nodejs)
