@@ -9,7 +9,7 @@
 const path = require('path');
 
 const SIZES = [1 << 10, 32 << 10, 1 << 20];
-const ROUNDS = 7;         // each case once a round, in turn; the median is kept
+const ROUNDS = 11;        // each case once a round, in turn; the median is kept
 const BATCH_MS = 25;      // how long one timed batch of calls runs
 
 // What a converter in a web page does with the same mapping.
