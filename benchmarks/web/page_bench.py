@@ -101,7 +101,9 @@ class DevTools:
         command = {"id": self._next_id, "method": method, "params": params}
         if session:
             command["sessionId"] = session
-        os.write(self._commands, json.dumps(command).encode() + b"\0")
+        data = memoryview(json.dumps(command).encode() + b"\0")
+        while data:  # a command with a million-unit text is more than a pipe takes at once
+            data = data[os.write(self._commands, data):]
         while True:
             message = self._message()
             if message.get("id") == self._next_id:
@@ -110,15 +112,8 @@ class DevTools:
                 return message["result"]
             self.events.append(message)
 
-    def wait_for(self, method, timeout=30):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            for event in self.events:
-                if event.get("method") == method:
-                    self.events.remove(event)
-                    return event
-            self.events.append(self._message())
-        raise TimeoutError(method)
+    def wait_for(self, method):
+        return self.wait_for_any((method,))
 
     def wait_for_any(self, methods, timeout=60):
         deadline = time.monotonic() + timeout
