@@ -2,9 +2,9 @@
 // (Written without ?., ??, spreads and destructuring, which emscripten 3.1's
 // minifier cannot read.)
 // Only what the browser forces lives here: making the elements, moving texts
-// in and out of the module's memory (with units.js), the events a page must listen for, the
-// access keys, the clipboard, the question and the end. The behaviour is the
-// shared handlers'.
+// in and out of the module's memory (with units.js), the events a page must
+// listen for, the access keys, the clipboard, the question and the end. The
+// behaviour is the shared handlers'.
 
 mergeInto(LibraryManager.library, {
   $QuorvaneDom__deps: ['quorvane_raise', '$QuorvaneUnits'],
