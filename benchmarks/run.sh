@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark on a private virtual display and prints the figures:
 # Convert beside a copy and tr, a whole Convert click in each program, and
-# the Linux program's start-up and idle memory beside a bare Qt window.
+# the Linux program's start-up and idle memory beside a bare Qt window; for
+# the web edition, Convert in the page beside a regular expression, a click
+# in Chromium and what a first visit loads.
 #   benchmarks/run.sh [BUILD_DIR]   (after scripts/build.sh)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,8 +19,14 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 echo "== Convert, through each path, beside a copy of the same string and GNU tr"
 "$here/against_tr.py" "$build/benchmarks/convert_bench"
 
-echo "== A Convert click in the Linux program, 1 Mi units"
+echo "== A Convert click in the Linux program, 32,767 and 1 Mi units"
 "$build/benchmarks/qt_click_bench" --benchmark_counters_tabular=true
+
+if [ -d "$build/web" ]; then
+    echo "== Convert in the page: a JavaScript string through each web build's module, beside a regular expression"
+    node "$here/web/against_regex.js" "$build/web-simd128" "$build/web-portable"
+    "$here/web/page_bench.py" "$build/web" "$build/benchmarks/convert_bench"
+fi
 
 echo "== Start-up to the first painted window, and memory after a second idle (no window manager)"
 "$build/benchmarks/startup_bench" 15 "$build/quorvane" "$build/benchmarks/bare_window"

@@ -1,5 +1,6 @@
-// A whole Convert click in the real Qt window on a 1 Mi-unit input: from
-// the click to the converted result in the field, selected and painted.
+// A whole Convert click in the real Qt window on a 32,767- and a 1 Mi-unit
+// input: from the click to the converted result in the field, selected and
+// painted.
 // Convert alone, on the same text, runs beside it for the ratio.
 
 #include <benchmark/benchmark.h>
@@ -38,14 +39,14 @@ void BM_ConvertClick(benchmark::State& state) {
     if (result->selectedText().size() != text.size()) state.SkipWithError("the result was not selected whole");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ConvertClick)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ConvertClick)->Arg(32767)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ConvertAlone(benchmark::State& state) {
     const std::u16string text = quorvane::bench::Prose(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(quorvane::Convert(text));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ConvertAlone)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertAlone)->Arg(32767)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,12 +2,12 @@
 // (Written without ?., ??, spreads and destructuring, which emscripten 3.1's
 // minifier cannot read.)
 // Only what the browser forces lives here: making the elements, moving texts
-// in and out of the module's memory, the events a page must listen for, the
-// access keys, the clipboard, the question and the end. The behaviour is the
-// shared handlers'.
+// in and out of the module's memory (with units.js), the events a page must
+// listen for, the access keys, the clipboard, the question and the end. The
+// behaviour is the shared handlers'.
 
 mergeInto(LibraryManager.library, {
-  $QuorvaneDom__deps: ['quorvane_raise'],
+  $QuorvaneDom__deps: ['quorvane_raise', '$QuorvaneUnits'],
   $QuorvaneDom: {
     // ControlKind and ControlEvent, by their numbers.
     LABEL: 0, TEXT_FIELD: 1, READ_ONLY_TEXT_FIELD: 2, BUTTON: 3,
@@ -49,16 +49,6 @@ mergeInto(LibraryManager.library, {
     // A field's text is its value; a label's or a button's, its caption.
     value: function(element) {
       return element.tagName === 'INPUT' ? element.value : element.textContent;
-    },
-
-    text: function(pointer, length) {
-      // By code units, so that a lone surrogate stays what it was.
-      const units = HEAPU16.subarray(pointer >> 1, (pointer >> 1) + length);
-      const parts = [];
-      for (let at = 0; at < units.length; at += 8192) {
-        parts.push(String.fromCharCode.apply(null, units.subarray(at, at + 8192)));
-      }
-      return parts.join('');
     },
 
     // caption: "&" marks the access key, which is underlined.
@@ -171,15 +161,13 @@ mergeInto(LibraryManager.library, {
 
   quorvane_dom_text_read__deps: ['$QuorvaneDom'],
   quorvane_dom_text_read: function(control, to) {
-    const text = QuorvaneDom.value(QuorvaneDom.controls[control]);
-    const units = HEAPU16.subarray(to >> 1, (to >> 1) + text.length);
-    for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
+    QuorvaneUnits.write(QuorvaneDom.value(QuorvaneDom.controls[control]), to);
   },
 
   quorvane_dom_set_text__deps: ['$QuorvaneDom'],
   quorvane_dom_set_text: function(control, text, length) {
     const element = QuorvaneDom.controls[control];
-    const value = QuorvaneDom.text(text, length);
+    const value = QuorvaneUnits.read(text, length);
     if (element.tagName === 'INPUT') element.value = value;
     else element.textContent = value;
   },
@@ -201,7 +189,7 @@ mergeInto(LibraryManager.library, {
 
   quorvane_dom_clipboard_write__deps: ['$QuorvaneDom'],
   quorvane_dom_clipboard_write: function(text, length) {
-    const value = QuorvaneDom.text(text, length);
+    const value = QuorvaneUnits.read(text, length);
     return Asyncify.handleAsync(async () => {
       try {
         await navigator.clipboard.writeText(value);
@@ -232,8 +220,8 @@ mergeInto(LibraryManager.library, {
   quorvane_dom_message_box__deps: ['$QuorvaneDom'],
   quorvane_dom_message_box: function(prompt, promptLength, style, title, titleLength) {
     const D = QuorvaneDom;
-    const words = D.text(prompt, promptLength);
-    const heading = D.text(title, titleLength);
+    const words = QuorvaneUnits.read(prompt, promptLength);
+    const heading = QuorvaneUnits.read(title, titleLength);
     return Asyncify.handleAsync(() => new Promise((answer) => {
       const dialog = document.createElement('dialog');
       dialog.className = 'message-box';
