@@ -11,16 +11,7 @@ import re
 import struct
 import sys
 
-failures = 0
-
-
-def check(description, seen, expected):
-    global failures
-    if seen == expected:
-        print(f"ok: {description}: {seen!r}")
-    else:
-        print(f"FAILED: {description}: {seen!r}, expected {expected!r}")
-        failures += 1
+from checks import check, done
 
 
 def relative(url):
@@ -169,9 +160,7 @@ def main():
             sections = wasm_sections(os.path.join(folder, name))
             check(f"{name} is a WebAssembly module with code", sections is not None and 10 in sections, True)
 
-    if failures:
-        print(f"{failures} check(s) failed")
-    return 1 if failures else 0
+    return done()
 
 
 if __name__ == "__main__":

@@ -18,17 +18,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+from checks import check, done  # noqa: E402
 
-failures = 0
-
-
-def check(description, seen, expected):
-    global failures
-    if seen == expected:
-        print(f"ok: {description}: {seen!r}")
-    else:
-        print(f"FAILED: {description}: {seen!r}, expected {expected!r}")
-        failures += 1
 
 
 def serve(folder):
@@ -145,8 +136,7 @@ def main():
         chromium.wait(timeout=30)
         server.shutdown()
         shutil.rmtree(work, ignore_errors=True)
-    print(f"{failures} failure(s)")
-    return 1 if failures else 0
+    return done()
 
 
 if __name__ == "__main__":
