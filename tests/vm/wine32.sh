@@ -23,6 +23,8 @@ prefix)
         echo "the 32-bit prefix in $dir/prefix is made already"
         exit 0
     fi
+    [ -x "$WINELOADER" ] ||
+        { echo "FAILED: no 32-bit Wine at $WINELOADER: scripts/install-deps.sh installs it (wine32:i386)"; exit 1; }
     # Under emulation it takes minutes, more while other tests run.
     exec "$here/boot.sh" "${1:?folder with the kernel and initramfs}" "$dir" 840 "$0" make "$dir"
     ;;
