@@ -29,18 +29,26 @@ prefix)
     exec "$here/boot.sh" "${1:?folder with the kernel and initramfs}" "$dir" 840 "$0" make "$dir"
     ;;
 make)
-    rm -rf "$dir/prefix"
+    rm -rf "$dir/prefix" "$dir/wineboot.log"
     # Made in the guest's memory, then copied to the host at once: Wine
     # writing it over 9p file by file failed.
     wine_env /tmp/prefix 32
     display_start /tmp/display
     start=$(date +%s)
-    WINEDEBUG=-all,err+all "$WINELOADER" wineboot -i >"$dir/wineboot.log" 2>&1 </dev/null ||
-        { echo "FAILED: wineboot -i ended with $?:"; tail -n 30 "$dir/wineboot.log"; exit 1; }
-    # No window manager runs here: Wine places and focuses windows itself.
-    "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-        >>"$dir/wineboot.log" 2>&1 </dev/null
-    "$WINESERVER" -w
+    # Wine gives a new prefix's first boot 5 minutes, which a busy machine
+    # can outlast under emulation; the boot goes on, and what Wine started
+    # meanwhile fails. So let it end, and finish it once more if need be.
+    export WINEDEBUG=-all,err+all
+    for boot in -i -u; do
+        "$WINELOADER" wineboot $boot >>"$dir/wineboot.log" 2>&1 </dev/null ||
+            echo "info: wineboot $boot ended with $? after $(($(date +%s) - start)) s"
+        "$WINESERVER" -w
+        # No window manager runs here: Wine places and focuses windows itself.
+        "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+            >>"$dir/wineboot.log" 2>&1 </dev/null && break
+    done
+    [ -f /tmp/prefix/.update-timestamp ] && "$WINESERVER" -w ||
+        { echo "FAILED: no 32-bit prefix:"; tail -n 30 "$dir/wineboot.log"; exit 1; }
     echo "info: the 32-bit prefix took $(($(date +%s) - start)) s to make"
     display_stop /tmp/display
     cp -a /tmp/prefix "$dir/prefix"
