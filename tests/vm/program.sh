@@ -4,3 +4,5 @@
 #   PROFILE ARGS: the 32-bit build folder
 # shellcheck source=../wine/program.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/program.sh" "$1" "$WINELOADER"
+# The first start in the guest brings up Wine's services too, under emulation.
+start_seconds=120

@@ -58,6 +58,14 @@ make)
 run)
     [ -f "$dir/prefix.made" ] || { echo "FAILED: no 32-bit prefix in $dir"; exit 1; }
     display_start /tmp/display
+    # Wine's services up before the command's first program, which would
+    # otherwise wait on them under emulation; errors shown, to explain a
+    # program that never comes up.
+    start=$(date +%s)
+    "$WINESERVER" -p
+    "$WINELOADER" wineboot </dev/null
+    echo "info: Wine's services were up after $(($(date +%s) - start)) s"
+    export WINEDEBUG=-all,err+all
     set +e
     "$@"
     status=$?
