@@ -11,16 +11,11 @@ if(QUORVANE_WINDOWS)
       message(WARNING "${arch}-w64-mingw32-g++-posix not found: no ${arch} Windows build")
       continue()
     endif()
-    # The 32-bit build cannot run here; only the 64-bit one carries tests.
-    if(arch STREQUAL "x86_64" AND QUORVANE_TESTS)
-      set(with_tests ON)
-    else()
-      set(with_tests OFF)
-    endif()
+    # Both carry the test programs: the 32-bit ones run in a qemu guest (tests/vm).
     quorvane_cross_build(windows_${arch}
       BINARY_DIR ${CMAKE_BINARY_DIR}/windows-${arch}
       TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-${arch}.cmake
-      TESTS ${with_tests}
+      TESTS ${QUORVANE_TESTS}
       DEPENDS quorvane_icon
       ARGS -DQUORVANE_ICON=${QUORVANE_ICON_FILE})
     list(APPEND QUORVANE_WINDOWS_ARCHES ${arch})

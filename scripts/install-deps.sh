@@ -40,6 +40,16 @@ fi
 # format tools, and the packages' formats need none of them.
 without_recommends=(diffoscope-minimal)
 
+# The 32-bit Windows program, run in a qemu guest (tests/vm) booting Debian's
+# own kernel, whose initramfs the build makes from busybox; Debian's
+# multi-arch 32-bit Wine, which only the guest can run.
+add_i386=no
+if [ "$(dpkg --print-architecture)" = amd64 ]; then
+    packages+=(wine32:i386)
+    without_recommends+=(qemu-system-x86 linux-image-amd64 busybox-static)
+    dpkg --print-foreign-architectures | grep -qx i386 || add_i386=yes
+fi
+
 missing_of() {
     for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -48,13 +58,18 @@ missing_of() {
 }
 mapfile -t missing < <(missing_of "${packages[@]}")
 mapfile -t missing_lean < <(missing_of "${without_recommends[@]}")
-[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && [ "$add_arm64" = no ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && [ "$add_arm64" = no ] &&
+    [ "$add_i386" = no ] && exit 0
 
 sudo=
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 if [ "$add_arm64" = yes ]; then
     echo "Adding the arm64 architecture to apt"
     $sudo dpkg --add-architecture arm64
+fi
+if [ "$add_i386" = yes ]; then
+    echo "Adding the i386 architecture to apt"
+    $sudo dpkg --add-architecture i386
 fi
 echo "Installing: ${missing[*]} ${missing_lean[*]}"
 $sudo apt-get update -qq

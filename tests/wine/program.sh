@@ -1,9 +1,9 @@
 # How real_program_test.sh meets the Windows program: under Wine, with no
 # window manager (Wine draws the frame), read back by probe.exe, through the
 # Win32 API and, as a screen reader reads it, through MSAA.
-#   PROFILE ARGS: the 64-bit build folder
-build=${1:?64-bit build folder}
-wine=/usr/lib/wine/wine64
+#   PROFILE ARGS: the build folder, and Wine's loader for a 32-bit build
+build=${1:?build folder}
+wine=${2:-/usr/lib/wine/wine64}
 
 program_start() {
     "$wine" "$build/quorvane.exe" &

@@ -6,16 +6,12 @@
 set -euo pipefail
 # shellcheck source=../display.sh
 source "$(dirname "$0")/../display.sh"
+# shellcheck source=env.sh
+source "$(dirname "$0")/env.sh"
 
 action=${1:?start, run or stop}
 dir=${2:?session folder}
 shift 2
-
-wine_env() {
-    export WINEPREFIX="$dir/prefix" WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
-    # No Mono or Gecko install prompts, no menu entries written to the host.
-    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-}
 
 case "$action" in
 start)
@@ -23,7 +19,7 @@ start)
     "$0" stop "$dir"  # what an interrupted run may have left
     rm -rf "$dir"
     display_start "$dir"
-    wine_env
+    wine_env "$dir/prefix"
     /usr/lib/wine/wine64 wineboot -i >"$dir/wineboot.log" 2>&1 </dev/null
     # No window manager runs here: Wine places and focuses windows itself.
     /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
@@ -40,14 +36,14 @@ start)
 run)
     # shellcheck disable=SC1091
     source "$dir/env"
-    wine_env
+    wine_env "$dir/prefix"
     exec "$@"
     ;;
 stop)
     if [ -f "$dir/env" ]; then
         # shellcheck disable=SC1091
         source "$dir/env"
-        wine_env
+        wine_env "$dir/prefix"
         /usr/lib/wine/wineserver64 -k 2>/dev/null || true
         /usr/lib/wine/wineserver64 -w 2>/dev/null || true
     fi
