@@ -16,15 +16,6 @@ browser_start() {
     app_pid=$!
 }
 
-# Chromium holds an empty text as a clipboard it owns with no text in it,
-# which pastes as nothing: that is the empty text. Nobody owning it is not.
-clipboard_read() {
-    xclip -o -selection clipboard 2>/dev/null && return
-    local targets
-    targets=$(xclip -o -selection clipboard -t TARGETS 2>/dev/null) && [ -n "$targets" ] &&
-        ! grep -qxE 'UTF8_STRING|STRING|TEXT|text/plain.*' <<<"$targets"
-}
-
 page_eval() { /usr/bin/python3 "$here/cdp.py" "$browser_dir" eval "$1"; }
 
 # shellcheck source=page.sh
