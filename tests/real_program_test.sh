@@ -110,7 +110,8 @@ wait_question_gone() {
 start_app() {
     program_start "$@"
     window=
-    for _ in $(seq 100); do
+    # A browser on a loaded machine can take many seconds to start.
+    for _ in $(seq 300); do
         window=$(find_window '^Quorvane by Marbeck$')
         [ -n "$window" ] && break
         sleep 0.1

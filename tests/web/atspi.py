@@ -72,9 +72,12 @@ def question(page):
 
 
 def texts(page):
-    for node in pyatspi.findAllDescendants(page, lambda n: n.getRole() == pyatspi.ROLE_STATIC):
-        if node.name:
-            yield [node.name]
+    # WebKitGTK gives a paragraph its text itself, not as texts inside it.
+    for node in pyatspi.findAllDescendants(page, lambda n: n.getRole() == pyatspi.ROLE_STATIC or (
+            n.getRole() == pyatspi.ROLE_PARAGRAPH and n.childCount == 0)):
+        words = node.name if node.getRole() == pyatspi.ROLE_STATIC else node.queryText().getText(0, -1)
+        if words:
+            yield [words]
 
 
 def alerts(page):

@@ -4,6 +4,9 @@ from outside as a test sees it:
   bidi.py PROFILE_DIR eval EXPRESSION   prints what the expression gives
                                         (awaited when it is a promise), run
                                         as a user's action (with activation)
+  bidi.py PROFILE_DIR eval-unprompted EXPRESSION
+                                        the same, run as the page's own script
+                                        (no user's action asked for it)
 Firefox started with --remote-debugging-port=0 writes the port it took in
 PROFILE_DIR/WebDriverBiDiServer.json. Exits 1 when nothing answers."""
 import json
@@ -16,7 +19,7 @@ from cdp import Session, run  # noqa: E402  (BiDi's messages are framed as DevTo
 
 def main():
     profile, command, *args = sys.argv[1:]
-    if command != "eval":
+    if command not in ("eval", "eval-unprompted"):
         raise SystemExit(f"unknown command {command}")
     with open(f"{profile}/WebDriverBiDiServer.json", encoding="utf-8") as file:
         server = json.load(file)
@@ -26,7 +29,7 @@ def main():
         # The page is the first tab of the first window.
         context = session.call("browsingContext.getTree", maxDepth=0)["contexts"][0]["context"]
         result = session.call("script.evaluate", expression=args[0], target={"context": context},
-                              awaitPromise=True, userActivation=True, resultOwnership="none")
+                              awaitPromise=True, userActivation=command == "eval", resultOwnership="none")
     finally:
         session.call("session.end")
     if result["type"] == "exception":

@@ -3,8 +3,6 @@
 # the page read through WebDriver BiDi (bidi.py), the rest shared with other
 # browsers (page.sh).
 #   PROFILE ARGS: the built web folder
-# With wasm_simd=off set first (firefox-no-simd.sh), Firefox runs without
-# WebAssembly SIMD.
 here=$(dirname "${BASH_SOURCE[0]}")
 
 # Firefox names its window after the page, then itself.
@@ -29,7 +27,6 @@ user_pref("app.update.disabledForTesting", true);
 user_pref("browser.sessionstore.resume_from_crash", false);
 user_pref("network.connectivity-service.enabled", false);
 user_pref("network.captive-portal-service.enabled", false);
-user_pref("javascript.options.wasm_simd", $([ "${wasm_simd:-}" = off ] && echo false || echo true));
 PREFS
     GNOME_ACCESSIBILITY=1 firefox-esr --no-remote --profile "$browser_dir" --remote-debugging-port=0 \
         "${show[@]}" >>"$shots/firefox.log" 2>&1 &
@@ -45,4 +42,17 @@ source "$here/page.sh"
 close_window() {
     closed_by="openbox's Alt+F4 (a kiosk window has no title bar)"
     keys alt+F4
+}
+
+# Firefox lets a page write the clipboard without the keyboard, so long as a
+# user's action asked for it: what it refuses is a Copy no user pressed, once
+# the last key's activation (and the test's own) has lapsed.
+refused_copy_click() {
+    echo "info: Firefox refuses the clipboard to a click no user made, not to a page without the keyboard"
+    local unprompted=(/usr/bin/python3 "$here/bidi.py" "$browser_dir" eval-unprompted)
+    for _ in $(seq 50); do
+        [ "$("${unprompted[@]}" 'navigator.userActivation.isActive')" = false ] && break
+        sleep 0.2
+    done
+    "${unprompted[@]}" "document.getElementById('cmdCopy').click()" >/dev/null
 }

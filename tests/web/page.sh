@@ -276,6 +276,8 @@ check_million() {
     million=$(printf "$piece%.0s" $(seq $((1000000 / ${#piece}))))
     printf '%s' "$million" | clipboard_write
     start_app || return
+    # The window has its title before the page has made its controls.
+    expect "the focus starts in the input for pasting" txtType 3 1
     keys ctrl+v
     local kept=$million
     if [ -n "${field_limit:-}" ]; then
@@ -290,8 +292,11 @@ check_million() {
         "$(printf '%s' "$kept" | tr 'aAeEgGiIloOrRsStT' '44336611L00225577')"
 }
 
-# Copy that the browser refuses (here because the page does not have the
-# keyboard: another window does) leaves the old clipboard and says so.
+# refused_copy_click: clicks Copy as the browser refuses it the clipboard:
+# while the page does not have the keyboard (another window does).
+refused_copy_click() { page_eval "document.getElementById('cmdCopy').click()" >/dev/null; }
+
+# Copy that the browser refuses leaves the old clipboard and says so.
 check_refused_copy() {
     keys alt+l
     type_text 'Refused'
@@ -301,7 +306,7 @@ check_refused_copy() {
     xmessage -geometry +0+0 'Another window' &
     local other=$!
     if page_holds '!document.hasFocus()'; then
-        page_eval "document.getElementById('cmdCopy').click()" >/dev/null
+        refused_copy_click
         local said
         page_holds "document.getElementById('status').textContent.startsWith('Nothing was copied')"
         said=$(page_eval "document.getElementById('status').textContent")
@@ -326,6 +331,10 @@ check_ended_in_tab() {
     # Somewhere else first, which asks the server for nothing (not even an
     # icon); then the page's address typed in, as a user goes to it.
     browser_start 'data:text/html,<title>Before</title>' tab
+    for _ in $(seq 300); do
+        [ -n "$(find_window '^Before')" ] && break
+        sleep 0.1
+    done
     page_holds "document.readyState === 'complete' && document.hasFocus()" || { fail "the tab did not load"; return; }
     keys ctrl+l
     type_text "$page_url"
@@ -412,6 +421,11 @@ program_more_checks() {
     keys alt+q
     wait_question && keys Return
     stop_browser
+    # What follows does not depend on the build the page runs.
+    if [ "${wasm_simd:-}" = off ]; then
+        echo "info: the end in a tab and the offline visit are checked in the run with SIMD"
+        return
+    fi
     check_ended_in_tab
     check_offline
 }
