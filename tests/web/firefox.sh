@@ -15,7 +15,7 @@ browser_start() {
     # its own (which this machine could not reach anyway). Not the settings
     # Firefox takes for automation, which pretend that the page always has
     # the keyboard; and a data: address may be opened, as in Chromium.
-    cat >"$browser_dir/user.js" <<PREFS
+    cat >"$browser_dir/user.js" <<'PREFS'
 user_pref("remote.prefs.recommended", false);
 user_pref("security.data_uri.block_toplevel_data_uri_navigations", false);
 user_pref("browser.shell.checkDefaultBrowser", false);
