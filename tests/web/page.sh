@@ -329,13 +329,18 @@ check_refused_copy() {
 # let the page close its window: Yes ends Quorvane in the page instead.
 check_ended_in_tab() {
     # Somewhere else first, which asks the server for nothing (not even an
-    # icon); then the page's address typed in, as a user goes to it.
+    # icon); then the page's address typed in, as a user goes to it. In a
+    # profile of its own: Firefox may still be letting go of the last one.
+    new_browser_dir
     browser_start 'data:text/html,<title>Before</title>' tab
     for _ in $(seq 300); do
         [ -n "$(find_window '^Before')" ] && break
         sleep 0.1
     done
-    page_holds "document.readyState === 'complete' && document.hasFocus()" || { fail "the tab did not load"; return; }
+    page_holds "document.readyState === 'complete' && document.hasFocus()" || {
+        fail "the tab did not load: '$(page_eval "[document.title, document.readyState, document.hasFocus()].join('|')")'"
+        return
+    }
     keys ctrl+l
     type_text "$page_url"
     keys Return
