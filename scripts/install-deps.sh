@@ -21,6 +21,8 @@ packages=(
     python3                                        # the checks read JSON and zips
     emscripten googletest wabt                     # the web edition, its tests, its code's check
     chromium python3-websocket                     # the web edition in a browser, read through DevTools
+    firefox-esr                                    # and in Firefox, read through WebDriver BiDi
+    epiphany-browser webkit2gtk-driver             # and in WebKitGTK (MiniBrowser), read through WebKitWebDriver
 )
 # The web edition's tests run under Node.js: Debian's, unless one is there.
 command -v node >/dev/null || packages+=(nodejs)

@@ -107,11 +107,12 @@ wait_question_gone() {
     return 1
 }
 
-# A profile may give a slow start (an emulated machine's) more than 10 s: start_seconds.
+# A browser on a loaded machine can take many seconds to show its window; a
+# profile may give a slower start (an emulated machine's) more: start_seconds.
 start_app() {
     program_start "$@"
     window=
-    for _ in $(seq $((${start_seconds:-10} * 10))); do
+    for _ in $(seq $((${start_seconds:-30} * 10))); do
         window=$(find_window '^Quorvane by Marbeck$')
         [ -n "$window" ] && break
         sleep 0.1

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Prints what a screen reader reads of the page, through AT-SPI, from the
-browser window whose title starts with the page's:
+browser window whose title holds the page's:
   atspi.py controls   one line per control, tab-separated:
                       name  role  enabled  focused  read-only  access key  text
   atspi.py question   the open dialog: its name and description, then one
@@ -22,10 +22,11 @@ TITLE = "Quorvane by Marbeck"
 
 def document():
     """The page's document in the browser window that shows it (an app
-    window is titled as the page; a tab's window adds the browser's name)."""
+    window is titled as the page; a tab's window adds the browser's name, a
+    browser under automation may say so first)."""
     for app in pyatspi.Registry.getDesktop(0):
         for frame in app or ():
-            if frame is not None and (frame.name or "").startswith(TITLE):
+            if frame is not None and TITLE in (frame.name or ""):
                 found = pyatspi.findDescendant(frame, lambda n: n.getRole() == pyatspi.ROLE_DOCUMENT_WEB)
                 if found is not None:
                     return found
@@ -43,6 +44,13 @@ def access_key(node):
     return ""
 
 
+def read_only(node):
+    # Firefox marks a read-only field by leaving out EDITABLE, not with READ_ONLY.
+    states = node.getState()
+    return str(int(states.contains(pyatspi.STATE_READ_ONLY) or (
+        node.getRole() == pyatspi.ROLE_ENTRY and not states.contains(pyatspi.STATE_EDITABLE))))
+
+
 def controls(page):
     for control in probe.controls(page):
         if control.name not in probe.CONTROLS:
@@ -50,7 +58,7 @@ def controls(page):
         field = control.getRole() != pyatspi.ROLE_PUSH_BUTTON
         text = control.queryText().getText(0, -1) if field else control.name
         yield [probe.CONTROLS[control.name], control.getRoleName(), has(control, pyatspi.STATE_ENABLED),
-               has(control, pyatspi.STATE_FOCUSED), has(control, pyatspi.STATE_READ_ONLY),
+               has(control, pyatspi.STATE_FOCUSED), read_only(control),
                access_key(control), text]
 
 
@@ -64,15 +72,19 @@ def question(page):
 
 
 def texts(page):
-    for node in pyatspi.findAllDescendants(page, lambda n: n.getRole() == pyatspi.ROLE_STATIC):
-        if node.name:
-            yield [node.name]
+    # WebKitGTK gives a paragraph its text itself, not as texts inside it.
+    for node in pyatspi.findAllDescendants(page, lambda n: n.getRole() == pyatspi.ROLE_STATIC or (
+            n.getRole() == pyatspi.ROLE_PARAGRAPH and n.childCount == 0)):
+        words = node.name if node.getRole() == pyatspi.ROLE_STATIC else node.queryText().getText(0, -1)
+        if words:
+            yield [words]
 
 
 def alerts(page):
     for alert in pyatspi.findAllDescendants(
             page, lambda n: n.getRole() in (pyatspi.ROLE_NOTIFICATION, pyatspi.ROLE_ALERT)):
-        words = " ".join(line[0] for line in texts(alert))
+        # WebKitGTK gives the alert its text itself, not as a text inside it.
+        words = " ".join(line[0] for line in texts(alert)) or alert.queryText().getText(0, -1)
         if words:
             yield [words]
 

@@ -9,6 +9,7 @@ shows, from outside as a test sees it:
 Chromium started with --remote-debugging-port=0 writes the port it took in
 USER_DATA_DIR/DevToolsActivePort. Exits 1 when nothing answers."""
 import json
+import os
 import sys
 import urllib.request
 
@@ -46,6 +47,15 @@ class Session:
                 return message["result"]
 
 
+def run(main):
+    """Runs main, which returns the exit code; an unanswered question exits 1."""
+    try:
+        sys.exit(main())
+    except (OSError, LookupError, RuntimeError, websocket.WebSocketException) as error:
+        sys.stderr.write(f"{os.path.basename(sys.argv[0])}: {error}\n")
+        sys.exit(1)
+
+
 def main():
     user_data_dir, command, *args = sys.argv[1:]
     page = page_target(endpoint(user_data_dir))
@@ -67,8 +77,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except (OSError, LookupError, RuntimeError, websocket.WebSocketException) as error:
-        sys.stderr.write(f"cdp.py: {error}\n")
-        sys.exit(1)
+    run(main)

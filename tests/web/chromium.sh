@@ -2,27 +2,23 @@
 # installed app's window (--app), the page read through the DevTools
 # protocol (cdp.py), the rest shared with other browsers (page.sh).
 #   PROFILE ARGS: the built web folder
+# With wasm_simd=off set first (chromium-no-simd.sh), its JavaScript engine
+# is told that the processor lacks SSE4.1, without which V8 offers no
+# WebAssembly SIMD, as on such a processor.
 here=$(dirname "${BASH_SOURCE[0]}")
 
 browser_start() {
     local show=--app=$1
     [ "$2" = tab ] && show=$1
+    local engine=()
+    [ "${wasm_simd:-}" = off ] && engine=(--js-flags=--no-enable-sse4-1)
     # As root it runs only without its sandbox; the rest keeps it from
     # reaching anything but the page, and the accessibility bus.
     ACCESSIBILITY_ENABLED=1 chromium --no-sandbox --test-type --disable-gpu --disable-quic \
         --no-first-run --disable-background-networking --disable-component-update --disable-sync \
         --force-renderer-accessibility --remote-debugging-port=0 --user-data-dir="$browser_dir" \
-        "$show" >>"$shots/chromium.log" 2>&1 &
+        "${engine[@]}" "$show" >>"$shots/chromium.log" 2>&1 &
     app_pid=$!
-}
-
-# Chromium holds an empty text as a clipboard it owns with no text in it,
-# which pastes as nothing: that is the empty text. Nobody owning it is not.
-clipboard_read() {
-    xclip -o -selection clipboard 2>/dev/null && return
-    local targets
-    targets=$(xclip -o -selection clipboard -t TARGETS 2>/dev/null) && [ -n "$targets" ] &&
-        ! grep -qxE 'UTF8_STRING|STRING|TEXT|text/plain.*' <<<"$targets"
 }
 
 page_eval() { /usr/bin/python3 "$here/cdp.py" "$browser_dir" eval "$1"; }

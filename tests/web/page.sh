@@ -9,7 +9,18 @@
 #                               (awaited when it is a promise), evaluated as a
 #                               user's action would run it (with activation)
 # and may define browser_checks, run with the page open, for what only that
-# browser can tell;
+# browser can tell; may set
+#   title_prefix, title_suffix  what the browser adds to the page's title in
+#                               its window's (patterns, as xdotool reads them)
+#   browser_helpers             processes to end with the test (a driver)
+#   wasm_simd=off               when it has started the browser without
+#                               WebAssembly SIMD: the page must then load its
+#                               portable build
+#   field_limit=N WHY           where the engine keeps at most N characters in
+#                               a text field: the long text is checked cut there
+#   offline_unchecked=WHY       where the offline check cannot run
+# and may define after_address_typed, for a browser that keeps the keyboard
+# in its location bar once an address is typed there.
 # then sources this, with the profile's own arguments:
 #   PROFILE ARGS: the built web folder
 # Run inside dbus-run-session --config-file=session-bus.conf, which gives the
@@ -22,7 +33,18 @@ controls_table=$web_tests/../../ui/controls.hpp
 atspi_pid=$!
 server_pid=
 browser_dirs=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-browser.XXXXXX")
-trap 'kill $atspi_pid $server_pid $app_pid 2>/dev/null; rm -rf "$browser_dirs"' EXIT
+browser_helpers=
+trap 'kill $atspi_pid $server_pid $app_pid $browser_helpers 2>/dev/null; rm -rf "$browser_dirs"' EXIT
+
+# find_window PATTERN [created]: as real_program_test.sh's, with what the
+# browser adds around the page's title in its window's.
+find_window() {
+    local pattern=$1 shown=--onlyvisible
+    [ "${2:-}" = created ] && shown=
+    pattern=${pattern/#^/^${title_prefix:-}}
+    [[ "$pattern" = *\$ ]] && pattern=${pattern%\$}${title_suffix:-}\$
+    xdotool search $shown --name "$pattern" 2>/dev/null | head -n 1
+}
 
 # new_browser_dir: a fresh profile for the browsers started from now on.
 new_browser_dir() { browser_dir=$(mktemp -d "$browser_dirs/profile.XXXXXX"); }
@@ -64,6 +86,16 @@ check_requests() {
 serve_start
 
 program_start() { browser_start "$page_url" app; }
+
+# Chromium and WebKitGTK hold an empty text as a clipboard they own with no
+# text in it, which pastes as nothing: that is the empty text. Nobody owning
+# it is not.
+clipboard_read() {
+    xclip -o -selection clipboard 2>/dev/null && return
+    local targets
+    targets=$(xclip -o -selection clipboard -t TARGETS 2>/dev/null) && [ -n "$targets" ] &&
+        ! grep -qxE 'UTF8_STRING|STRING|TEXT|text/plain.*' <<<"$targets"
+}
 
 program_probe() { page_eval "$(cat "$web_tests/probe.js")"; }
 
@@ -109,9 +141,18 @@ table_rows() {
 check_frame() {
     page_holds "document.readyState === 'complete' && !document.getElementById('frmVorbix').hidden" ||
         fail "the page did not show the form"
-    # The loader picks a build by what the browser offers: say which it took.
-    echo "info: the page runs $(page_eval "performance.getEntriesByType('resource')
-        .map((r) => r.name.split('/').pop()).filter((n) => n.endsWith('.wasm')).join(' ')")"
+    # The loader picks a build by what the browser offers: say which it took,
+    # and where the browser was started without SIMD, check that it took the
+    # portable one.
+    local loaded
+    loaded=$(page_eval "performance.getEntriesByType('resource')
+        .map((r) => r.name.split('/').pop()).filter((n) => n.endsWith('.wasm')).join(' ')")
+    if [ "${wasm_simd:-}" = off ]; then
+        [ "$loaded" = quorvane-portable.wasm ] && pass "without WebAssembly SIMD the page runs $loaded" ||
+            fail "without WebAssembly SIMD the page runs '$loaded', not quorvane-portable.wasm"
+    else
+        echo "info: the page runs $loaded"
+    fi
     local title
     title=$(page_eval document.title)
     [ "$title" = "Quorvane by Marbeck" ] && pass "the page's title is the window's: '$title'" ||
@@ -235,17 +276,27 @@ check_million() {
     million=$(printf "$piece%.0s" $(seq $((1000000 / ${#piece}))))
     printf '%s' "$million" | clipboard_write
     start_app || return
+    # The window has its title before the page has made its controls.
+    expect "the focus starts in the input for pasting" txtType 3 1
     keys ctrl+v
-    page_holds "document.getElementById('txtType').value.length === ${#million}" &&
-        pass "a ${#million}-character text pastes in" ||
+    local kept=$million
+    if [ -n "${field_limit:-}" ]; then
+        kept=${million:0:${field_limit%% *}}
+        echo "info: ${field_limit#* }: the ${#million}-character text is checked cut there"
+    fi
+    page_holds "document.getElementById('txtType').value.length === ${#kept}" &&
+        pass "a ${#million}-character text pastes in, ${#kept} characters kept" ||
         fail "pasted, the input holds $(page_eval "document.getElementById('txtType').value.length") characters"
     keys alt+c alt+o
     expect_clipboard "and is copied out converted, whole" \
-        "$(printf '%s' "$million" | tr 'aAeEgGiIloOrRsStT' '44336611L00225577')"
+        "$(printf '%s' "$kept" | tr 'aAeEgGiIloOrRsStT' '44336611L00225577')"
 }
 
-# Copy that the browser refuses (here because the page does not have the
-# keyboard: another window does) leaves the old clipboard and says so.
+# refused_copy_click: clicks Copy as the browser refuses it the clipboard:
+# while the page does not have the keyboard (another window does).
+refused_copy_click() { page_eval "document.getElementById('cmdCopy').click()" >/dev/null; }
+
+# Copy that the browser refuses leaves the old clipboard and says so.
 check_refused_copy() {
     keys alt+l
     type_text 'Refused'
@@ -255,7 +306,7 @@ check_refused_copy() {
     xmessage -geometry +0+0 'Another window' &
     local other=$!
     if page_holds '!document.hasFocus()'; then
-        page_eval "document.getElementById('cmdCopy').click()" >/dev/null
+        refused_copy_click
         local said
         page_holds "document.getElementById('status').textContent.startsWith('Nothing was copied')"
         said=$(page_eval "document.getElementById('status').textContent")
@@ -278,9 +329,18 @@ check_refused_copy() {
 # let the page close its window: Yes ends Quorvane in the page instead.
 check_ended_in_tab() {
     # Somewhere else first, which asks the server for nothing (not even an
-    # icon); then the page's address typed in, as a user goes to it.
+    # icon); then the page's address typed in, as a user goes to it. In a
+    # profile of its own: Firefox may still be letting go of the last one.
+    new_browser_dir
     browser_start 'data:text/html,<title>Before</title>' tab
-    page_holds "document.readyState === 'complete' && document.hasFocus()" || { fail "the tab did not load"; return; }
+    for _ in $(seq 300); do
+        [ -n "$(find_window '^Before')" ] && break
+        sleep 0.1
+    done
+    page_holds "document.readyState === 'complete' && document.hasFocus()" || {
+        fail "the tab did not load: '$(page_eval "[document.title, document.readyState, document.hasFocus()].join('|')")'"
+        return
+    }
     keys ctrl+l
     type_text "$page_url"
     keys Return
@@ -290,6 +350,7 @@ check_ended_in_tab() {
         sleep 0.1
     done
     [ -n "$window" ] || { fail "the page did not load in a tab"; return; }
+    declare -F after_address_typed >/dev/null && after_address_typed
     page_holds "history.length === 2" && pass "the tab went to the page from another one" ||
         fail "the tab's history holds $(page_eval history.length) pages"
     expect "in a tab, the focus starts in the input" txtType 3 1
@@ -320,6 +381,10 @@ check_ended_in_tab() {
 # Offline: once a visit has left the service worker active, the page opens
 # and converts with the server stopped.
 check_offline() {
+    if [ -n "${offline_unchecked:-}" ]; then
+        echo "info: offline not checked here: $offline_unchecked"
+        return
+    fi
     new_browser_dir
     start_app || return
     # Ready once a worker is active, which may still be finishing its activation.
@@ -361,6 +426,11 @@ program_more_checks() {
     keys alt+q
     wait_question && keys Return
     stop_browser
+    # What follows does not depend on the build the page runs.
+    if [ "${wasm_simd:-}" = off ]; then
+        echo "info: the end in a tab and the offline visit are checked in the run with SIMD"
+        return
+    fi
     check_ended_in_tab
     check_offline
 }

@@ -1,0 +1,58 @@
+# How real_program_test.sh meets the web edition in Firefox ESR: as close to
+# an app's window as Firefox comes (--kiosk: the page alone, full screen),
+# the page read through WebDriver BiDi (bidi.py), the rest shared with other
+# browsers (page.sh).
+#   PROFILE ARGS: the built web folder
+here=$(dirname "${BASH_SOURCE[0]}")
+
+# Firefox names its window after the page, then itself.
+title_suffix=' — Mozilla Firefox'
+
+browser_start() {
+    local show=(--kiosk "$1")
+    [ "$2" = tab ] && show=("$1")
+    # A quiet profile: no first-run pages, no updates, nothing fetched on
+    # its own (which this machine could not reach anyway). Not the settings
+    # Firefox takes for automation, which pretend that the page always has
+    # the keyboard; and a data: address may be opened, as in Chromium.
+    cat >"$browser_dir/user.js" <<'PREFS'
+user_pref("remote.prefs.recommended", false);
+user_pref("security.data_uri.block_toplevel_data_uri_navigations", false);
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.disabledForTesting", true);
+user_pref("browser.sessionstore.resume_from_crash", false);
+user_pref("network.connectivity-service.enabled", false);
+user_pref("network.captive-portal-service.enabled", false);
+PREFS
+    GNOME_ACCESSIBILITY=1 firefox-esr --no-remote --profile "$browser_dir" --remote-debugging-port=0 \
+        "${show[@]}" >>"$shots/firefox.log" 2>&1 &
+    app_pid=$!
+}
+
+page_eval() { /usr/bin/python3 "$here/bidi.py" "$browser_dir" eval "$1"; }
+
+# shellcheck source=page.sh
+source "$here/page.sh"
+
+# A kiosk window has no title bar: openbox closes it by its key, Alt+F4.
+close_window() {
+    closed_by="openbox's Alt+F4 (a kiosk window has no title bar)"
+    keys alt+F4
+}
+
+# Firefox lets a page write the clipboard without the keyboard, so long as a
+# user's action asked for it: what it refuses is a Copy no user pressed, once
+# the last key's activation (and the test's own) has lapsed.
+refused_copy_click() {
+    echo "info: Firefox refuses the clipboard to a click no user made, not to a page without the keyboard"
+    local unprompted=(/usr/bin/python3 "$here/bidi.py" "$browser_dir" eval-unprompted)
+    for _ in $(seq 50); do
+        [ "$("${unprompted[@]}" 'navigator.userActivation.isActive')" = false ] && break
+        sleep 0.2
+    done
+    "${unprompted[@]}" "document.getElementById('cmdCopy').click()" >/dev/null
+}

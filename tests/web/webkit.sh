@@ -1,0 +1,50 @@
+# How real_program_test.sh meets the web edition in WebKitGTK, the engine of
+# Safari, through its own bare browser, MiniBrowser: a window opened on the
+# page (it has no app windows), the page read through WebKitWebDriver
+# (webkit_driver.py), the rest shared with other browsers (page.sh).
+#   PROFILE ARGS: the built web folder
+here=$(dirname "${BASH_SOURCE[0]}")
+minibrowser=$(ls /usr/lib/*/webkit2gtk-4.1/MiniBrowser | head -n 1)
+
+# A browser under automation says so in its window's title.
+title_prefix='\[Automation\] '
+
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+
+browser_start() {
+    local inspector driver
+    inspector=$(free_port)
+    driver=$(free_port)
+    # The driver reaches a browser started for automation at the address it
+    # was told to listen on, and so keeps the window the test opened.
+    WEBKIT_INSPECTOR_SERVER=127.0.0.1:$inspector "$minibrowser" --automation "$1" >>"$shots/webkit.log" 2>&1 &
+    app_pid=$!
+    kill $browser_helpers 2>/dev/null
+    WebKitWebDriver --port="$driver" --target=127.0.0.1:"$inspector" >>"$shots/webkit.log" 2>&1 &
+    browser_helpers=$!
+    /usr/bin/python3 "$here/webkit_driver.py" "$browser_dir" attach "$driver" ||
+        echo "the driver did not reach MiniBrowser"
+}
+
+page_eval() { /usr/bin/python3 "$here/webkit_driver.py" "$browser_dir" eval "$1"; }
+
+# WebKit keeps at most 524,288 characters in a text field, typed, pasted or
+# set by the page.
+field_limit="524288 WebKit keeps at most 524,288 characters in a text field"
+# MiniBrowser under automation keeps no website data between runs, so no
+# service worker is there for a second start.
+offline_unchecked="MiniBrowser under automation keeps no website data between runs"
+
+# shellcheck source=page.sh
+source "$here/page.sh"
+
+# MiniBrowser leaves the keyboard in its location bar once an address is
+# typed there: Tab takes it on, past the toolbar's buttons, to the page.
+after_address_typed() {
+    echo "info: MiniBrowser keeps the keyboard in its location bar after an address: Tab takes it to the page"
+    for _ in $(seq 8); do
+        [ "$(page_eval 'document.hasFocus()' 2>/dev/null)" = true ] && return
+        keys Tab
+        sleep 0.2
+    done
+}

@@ -1,0 +1,80 @@
+#!/usr/bin/python3
+"""Asks a running WebKitGTK browser, through WebKitWebDriver (WebDriver),
+about the page it shows, from outside as a test sees it:
+  webkit_driver.py DIR attach DRIVER_PORT   opens a session on the browser
+                                            the driver at DRIVER_PORT reaches,
+                                            keeping the browser's own window
+                                            (the one the test opened) and
+                                            closing the one the session made
+  webkit_driver.py DIR eval EXPRESSION      prints what the expression gives
+                                            (awaited when it is a promise)
+The session is written to DIR/webdriver. Exits 1 when nothing answers."""
+import json
+import sys
+import time
+import urllib.error
+import urllib.request
+
+
+def call(base, method, path, body=None, timeout=30):
+    data = None if body is None else json.dumps(body).encode()
+    request = urllib.request.Request(base + path, data=data, method=method,
+                                     headers={"Content-Type": "application/json"})
+    try:
+        with urllib.request.urlopen(request, timeout=timeout) as answer:
+            return json.load(answer)["value"]
+    except urllib.error.HTTPError as error:
+        raise RuntimeError(f"{method} {path}: {error.read().decode(errors='replace')}") from error
+
+
+def attach(state, port):
+    base = f"http://127.0.0.1:{port}"
+    # The browser takes a moment to start listening for the driver.
+    deadline = time.monotonic() + 20
+    while True:
+        try:
+            session = call(base, "POST", "/session", {"capabilities": {}}, timeout=5)["sessionId"]
+            break
+        except (OSError, RuntimeError):
+            if time.monotonic() > deadline:
+                raise RuntimeError("the driver reached no browser") from None
+            time.sleep(0.2)
+    base += f"/session/{session}"
+    # A session starts in a window of its own, beside the test's.
+    call(base, "DELETE", "/window")
+    call(base, "POST", "/window", {"handle": call(base, "GET", "/window/handles")[0]})
+    with open(state, "w", encoding="utf-8") as file:
+        file.write(base)
+    return 0
+
+
+def evaluate(state, expression):
+    with open(state, encoding="utf-8") as file:
+        base = file.read()
+    # Run as a promise's body, so that a promise is awaited like a value.
+    script = ("const done = arguments[arguments.length - 1];"
+              f"Promise.resolve((\n{expression}\n)).then(done, (error) => done({{thrown: String(error)}}));")
+    value = call(base, "POST", "/execute/async", {"script": script, "args": []})
+    if isinstance(value, dict) and "thrown" in value:
+        sys.stderr.write(value["thrown"] + "\n")
+        return 1
+    sys.stdout.write(value if isinstance(value, str) else json.dumps(value))
+    return 0
+
+
+def main():
+    folder, command, argument = sys.argv[1:]
+    state = f"{folder}/webdriver"
+    if command == "attach":
+        return attach(state, argument)
+    if command == "eval":
+        return evaluate(state, argument)
+    raise SystemExit(f"unknown command {command}")
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except (OSError, LookupError, RuntimeError) as error:
+        sys.stderr.write(f"webkit_driver.py: {error}\n")
+        sys.exit(1)
