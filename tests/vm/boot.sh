@@ -37,7 +37,7 @@ timeout --kill-after=10 "$seconds" "$qemu" \
     -append "console=ttyS0 panic=-1 quiet quorvane.job=$job quorvane.init=$here/guest.sh" \
     -virtfs local,path=/,mount_tag=root,security_model=none,readonly=on,multidevs=remap \
     -virtfs "local,path=$job,mount_tag=job,security_model=none,multidevs=remap" \
-    </dev/null 2>&1 | tr -d '\r' | tee "$job/console.log"
+    </dev/null 2>&1 | sed -u "s/\r$//" | tee "$job/console.log"
 qemu_status=${PIPESTATUS[0]}
 echo "info: the guest ran for $(($(date +%s) - start)) s"
 [ "$qemu_status" = 124 ] || [ "$qemu_status" = 137 ] && fail "the guest did not finish within $seconds s"

@@ -58,6 +58,7 @@ make)
 run)
     [ -f "$dir/prefix.made" ] || { echo "FAILED: no 32-bit prefix in $dir"; exit 1; }
     display_start /tmp/display
+    set +e
     # Wine's services up before the command's first program, which would
     # otherwise wait on them under emulation; errors shown, to explain a
     # program that never comes up.
@@ -65,8 +66,27 @@ run)
     "$WINESERVER" -p
     "$WINELOADER" wineboot </dev/null
     echo "info: Wine's services were up after $(($(date +%s) - start)) s"
+    # Every program's windows go through the X11 driver that the desktop
+    # process loads. On a busy machine its start can fail, and then for
+    # good ("The explorer process failed to start"): start it here, see
+    # that its driver loaded, and start it afresh when not.
+    for attempt in 1 2 3; do
+        "$WINELOADER" explorer.exe /desktop </dev/null &
+        driver=
+        for _ in $(seq 60); do
+            driver=$("$WINELOADER" reg query 'HKLM\System\CurrentControlSet\Control\Video' /s 2>/dev/null |
+                tr -d '\r' | grep -o 'GraphicsDriver.*\|DriverError.*' | head -n 1)
+            [ -n "$driver" ] && break
+            sleep 1
+        done
+        case $driver in GraphicsDriver*) break ;; esac
+        echo "info: Wine's desktop has no display driver (${driver:-none after 60 s}); starting Wine again"
+        "$WINESERVER" -k
+        "$WINESERVER" -w
+        "$WINESERVER" -p
+    done
+    echo "info: Wine's desktop was up after $(($(date +%s) - start)) s: $driver"
     export WINEDEBUG=-all,err+all
-    set +e
     "$@"
     status=$?
     "$WINESERVER" -k 2>/dev/null
