@@ -6,8 +6,23 @@
 #   guest.sh JOB
 job=$1
 echo "guest: init at $(cut -d ' ' -f 1 /proc/uptime) s"
-mount -t tmpfs -o mode=1777 tmp /tmp
 mount -t tmpfs -o mode=0755 run /run
+# A /tmp of the guest's own, for its sockets and scratch files; but a
+# checkout or build under the host's /tmp (a fresh clone may be there) is
+# bound back in at its place.
+mkdir -p /run/host-tmp
+mount --bind /tmp /run/host-tmp
+mount -t tmpfs -o mode=1777 tmp /tmp
+for path in "$job" "$(dirname "$(realpath "$0")")"; do
+    case $path in
+    /tmp/?*)
+        top=${path#/tmp/}
+        top=${top%%/*}
+        mkdir -p "/tmp/$top"
+        mountpoint -q "/tmp/$top" || mount --bind "/run/host-tmp/$top" "/tmp/$top"
+        ;;
+    esac
+done
 mkdir -p /dev/pts /dev/shm
 mount -t devpts -o gid=5,mode=620,ptmxmode=666 devpts /dev/pts
 mount -t tmpfs -o mode=1777 shm /dev/shm
