@@ -13,6 +13,7 @@ packages=(
     openbox                                        # a real window manager to test under
     sway wtype wl-clipboard grim qt6-wayland       # a Wayland desktop to test under
     at-spi2-core python3-pyatspi dbus-daemon       # what a screen reader reads
+    orca dbus-x11                                  # and what one says
     python3-xlib                                   # a clipboard manager for the tests
     clang libclang-rt-14-dev                       # fuzzing and sanitizers
     dpkg-dev file lintian desktop-file-utils       # packages and their checks
