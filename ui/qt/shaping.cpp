@@ -33,7 +33,7 @@ void FitShapingTo(QLineEdit* field, QStringView text) {
     // An empty field draws nothing: keeping its setting spares a new layout
     // of the text it held.
     if (text.isEmpty()) return;
-    const bool shaped = NeedsShaping(text);
+    const bool shaped = text.size() < kLongText || NeedsShaping(text);
     const bool shapedNow = !(field->font().styleStrategy() & QFont::PreferNoShaping);
     if (shaped == shapedNow) return;
     // Only the style strategy is set: family, size and the rest still follow
