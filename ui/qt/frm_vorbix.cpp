@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "ui/handlers.hpp"
+#include "ui/qt/memory.hpp"
 #include "ui/qt/message_box.hpp"
 #include "ui/qt/shaping.hpp"
 #include "ui/qt/text.hpp"
@@ -38,6 +39,7 @@ QPoint CentredOn(const QScreen* screen, QSize size) {
 }  // namespace
 
 FrmVorbix::FrmVorbix() {
+    KeepFreedMemory();
     setObjectName(QLatin1String(kForm.name));
     setWindowTitle(ToQString(kForm.title));
     // The message box, a child, shows it too.
