@@ -13,6 +13,7 @@
 #include <ctime>
 #include <iterator>
 
+#include "benchmarks/click_steps.hpp"
 #include "benchmarks/prose.hpp"
 #include "core/convert.hpp"
 #include "ui/handlers.hpp"
@@ -72,9 +73,9 @@ double ThreadMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// The handler's calls of cmdConvert_Click, one by one in its order, each
-// timed; the Change event that setting the result raises is held back and
-// raised on its own. Then the window is painted, as after the click.
+// The click's steps timed apart; the Change event that setting the result
+// raises is held back and raised on its own. Then the window is painted, as
+// after the click.
 void BM_ConvertClickSteps(benchmark::State& state) {
     Window window(state);
     quorvane::qt::FrmVorbix& form = window.form;
@@ -95,23 +96,17 @@ void BM_ConvertClickSteps(benchmark::State& state) {
             spent[step++] += now - last;
             last = now;
         };
-        const std::u16string typed = form.Text(ControlId::txtType);
-        lap();
-        const std::u16string converted = quorvane::Convert(typed);
-        lap();
-        form.SetEnabled(ControlId::txtType, false);
-        lap();
-        form.SetEnabled(ControlId::cmdConvert, false);
-        lap();
-        {
-            const QSignalBlocker held(window.result);
-            form.SetText(ControlId::txtVorbix, converted);
-        }
-        lap();
-        quorvane::Raise(form, ControlId::txtVorbix, quorvane::ControlEvent::Change);
-        lap();
-        form.SetFocus(ControlId::cmdCopy);
-        lap();
+        quorvane::bench::ClickSteps(
+            form,
+            [&](const std::u16string& converted, const auto& setLap) {
+                {
+                    const QSignalBlocker held(window.result);
+                    form.SetText(ControlId::txtVorbix, converted);
+                }
+                setLap();
+                quorvane::Raise(form, ControlId::txtVorbix, quorvane::ControlEvent::Change);
+            },
+            lap);
         form.repaint();
         lap();
     }

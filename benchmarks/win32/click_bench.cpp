@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "benchmarks/click_steps.hpp"
 #include "benchmarks/prose.hpp"
 #include "core/convert.hpp"
 #include "ui/win32/frm_vorbix.hpp"
@@ -110,18 +111,10 @@ void TimeSteps(quorvane::win32::FrmVorbix& form, std::size_t units, int runs) {
             spent[step++].push_back(Seconds(last, now) * 1000);
             last = now;
         };
-        const std::u16string typed = form.Text(ControlId::txtType);
-        lap();
-        const std::u16string converted = quorvane::Convert(typed);
-        lap();
-        form.SetEnabled(ControlId::txtType, false);
-        lap();
-        form.SetEnabled(ControlId::cmdConvert, false);
-        lap();
-        form.SetText(ControlId::txtVorbix, converted);
-        lap();
-        form.SetFocus(ControlId::cmdCopy);
-        lap();
+        quorvane::bench::ClickSteps(
+            form,
+            [&](const std::u16string& converted, const auto&) { form.SetText(ControlId::txtVorbix, converted); },
+            lap);
         RedrawWindow(form.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         lap();
         const std::u16string result = form.Text(ControlId::txtVorbix);
