@@ -33,7 +33,7 @@ echo "== Start-up to the first painted window, and memory after a second idle (n
 
 win32_bench=$build/windows-x86_64/benchmarks/win32_click_bench.exe
 if [ -x /usr/lib/wine/wine64 ] && [ -f "$win32_bench" ]; then
-    echo "== A Convert click in the Windows program under Wine, 1 Mi units"
+    echo "== A Convert click in the Windows program under Wine, 32,767 and 1 Mi units"
     export WINEPREFIX="$dir/wine" WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1

@@ -15,6 +15,7 @@ packages=(
     at-spi2-core python3-pyatspi dbus-daemon       # what a screen reader reads
     orca dbus-x11                                  # and what one says
     python3-xlib                                   # a clipboard manager for the tests
+    fonts-lohit-deva fonts-noto-color-emoji        # Devanagari and emoji sequences, drawn shaped in the tests
     clang libclang-rt-14-dev                       # fuzzing and sanitizers
     dpkg-dev file lintian desktop-file-utils       # packages and their checks
     appstream                                      # the software-centre listing's check

@@ -1,16 +1,22 @@
 // A whole Convert click in the real Qt window on a 32,767- and a 1 Mi-unit
 // input: from the click to the converted result in the field, selected and
-// painted.
-// Convert alone, on the same text, runs beside it for the ratio.
+// painted; then the same click's steps timed apart, to show where the time
+// goes. Convert alone, on the same text, runs beside it for the ratio.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTest>
 
+#include <ctime>
+#include <iterator>
+
+#include "benchmarks/click_steps.hpp"
 #include "benchmarks/prose.hpp"
 #include "core/convert.hpp"
+#include "ui/handlers.hpp"
 #include "ui/qt/frm_vorbix.hpp"
 #include "ui/qt/text.hpp"
 
@@ -18,28 +24,98 @@ namespace {
 
 using quorvane::ControlId;
 
-void BM_ConvertClick(benchmark::State& state) {
-    quorvane::qt::FrmVorbix form;
-    form.ShowCentred();
-    if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("the window never showed");
-    auto* input = static_cast<QLineEdit*>(form.Control(ControlId::txtType));
-    auto* result = static_cast<QLineEdit*>(form.Control(ControlId::txtVorbix));
-    const QString text = quorvane::qt::ToQString(quorvane::bench::Prose(static_cast<std::size_t>(state.range(0))));
-    for (auto _ : state) {
-        state.PauseTiming();
+// The window shown, with the benchmark's text of state.range(0) units.
+struct Window {
+    explicit Window(benchmark::State& state)
+        : text(quorvane::qt::ToQString(quorvane::bench::Prose(static_cast<std::size_t>(state.range(0))))) {
+        form.ShowCentred();
+        if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("the window never showed");
+    }
+
+    // Clear, the text typed in and painted: ready for Convert.
+    void Ready() {
         QTest::mouseClick(form.Control(ControlId::cmdClear), Qt::LeftButton);
         input->setText(text);
         form.repaint();
         QCoreApplication::processEvents();
+    }
+
+    void CheckSelected(benchmark::State& state) const {
+        if (result->selectedText().size() != text.size()) state.SkipWithError("the result was not selected whole");
+    }
+
+    quorvane::qt::FrmVorbix form;
+    QLineEdit* const input = static_cast<QLineEdit*>(form.Control(ControlId::txtType));
+    QLineEdit* const result = static_cast<QLineEdit*>(form.Control(ControlId::txtVorbix));
+    const QString text;
+};
+
+void BM_ConvertClick(benchmark::State& state) {
+    Window window(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.Ready();
         state.ResumeTiming();
 
-        QTest::mouseClick(form.Control(ControlId::cmdConvert), Qt::LeftButton);
-        form.repaint();  // as the screen will show it
+        QTest::mouseClick(window.form.Control(ControlId::cmdConvert), Qt::LeftButton);
+        window.form.repaint();  // as the screen will show it
     }
-    if (result->selectedText().size() != text.size()) state.SkipWithError("the result was not selected whole");
+    window.CheckSelected(state);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ConvertClick)->Arg(32767)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// This thread's processor time in milliseconds: the steps are short, and on
+// a shared machine the wall clock counts other programs' turns too.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The click's steps timed apart; the Change event that setting the result
+// raises is held back and raised on its own. Then the window is painted, as
+// after the click.
+void BM_ConvertClickSteps(benchmark::State& state) {
+    Window window(state);
+    quorvane::qt::FrmVorbix& form = window.form;
+    const char* const steps[] = {"1 read input", "2 Convert", "3 disable input", "4 disable Convert",
+                                 "5 set result", "6 Change: select", "7 focus Copy", "8 paint"};
+    double spent[std::size(steps)] = {};
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.Ready();
+        form.Control(ControlId::cmdConvert)->setFocus();  // as the click's press leaves it
+        form.repaint();
+        state.ResumeTiming();
+
+        std::size_t step = 0;
+        double last = ThreadMilliseconds();
+        const auto lap = [&] {
+            const double now = ThreadMilliseconds();
+            spent[step++] += now - last;
+            last = now;
+        };
+        quorvane::bench::ClickSteps(
+            form,
+            [&](const std::u16string& converted, const auto& setLap) {
+                {
+                    const QSignalBlocker held(window.result);
+                    form.SetText(ControlId::txtVorbix, converted);
+                }
+                setLap();
+                quorvane::Raise(form, ControlId::txtVorbix, quorvane::ControlEvent::Change);
+            },
+            lap);
+        form.repaint();
+        lap();
+    }
+    window.CheckSelected(state);
+    for (std::size_t step = 0; step < std::size(steps); ++step) {
+        state.counters[steps[step]] = benchmark::Counter(spent[step], benchmark::Counter::kAvgIterations);
+    }
+}
+BENCHMARK(BM_ConvertClickSteps)->Arg(32767)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_ConvertAlone(benchmark::State& state) {
     const std::u16string text = quorvane::bench::Prose(static_cast<std::size_t>(state.range(0)));

@@ -25,6 +25,7 @@
 #include "tests/scenarios.hpp"
 #include "ui/controls.hpp"
 #include "ui/qt/frm_vorbix.hpp"
+#include "ui/qt/shaping.hpp"
 #include "ui/qt/text.hpp"
 
 namespace quorvane::testing {
@@ -123,6 +124,8 @@ private slots:
     void enterInAFieldAndEscPressNothing();
     void enterPressesTheFocusedButton();
     void textsBeyondQtsDefaultLimitConvertInFull();
+    void fieldsDrawEachTextShapedUnlessLongAndPlain_data();
+    void fieldsDrawEachTextShapedUnlessLongAndPlain();
     void focusReturnsWhenTheWindowIsActivatedAgain();
 
     void copy_data();
@@ -511,6 +514,64 @@ void FrmVorbixTest::textsBeyondQtsDefaultLimitConvertInFull() {
     PasteAndConvert(text);
     QVERIFY(Text(ControlId::txtVorbix) == QStringLiteral("L17324L ").repeated(12500));
     QCOMPARE(Field(ControlId::txtVorbix)->selectedText().size(), text.size());
+}
+
+// A field as it draws itself, or with its font made to shape, or not to.
+enum class Drawn { AsItIs, Shaped, Unshaped };
+
+QImage Picture(QLineEdit* field, Drawn how) {
+    const QFont kept = field->font();
+    if (how != Drawn::AsItIs) {
+        QFont font = kept;
+        font.setStyleStrategy(how == Drawn::Shaped ? QFont::PreferDefault : QFont::PreferNoShaping);
+        field->setFont(font);
+    }
+    const QImage picture = field->grab().toImage();
+    field->setFont(kept);
+    return picture;
+}
+
+void FrmVorbixTest::fieldsDrawEachTextShapedUnlessLongAndPlain_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("unshaped");  // drawn character by character
+    // Qt honours the no-shaping strategy for these scripts, so drawing them
+    // unshaped would show (it shapes Devanagari whatever the strategy).
+    QTest::addColumn<bool>("unshapedShows");
+    const auto longText = [](const char* sample) {
+        const QString text = QString::fromUtf8(sample);
+        return text.repeated(qt::kLongText / text.size() + 1);
+    };
+    QTest::newRow("short Latin: kerned") << QStringLiteral("To AVAWAY, fi fl") << false << false;
+    QTest::newRow("long Latin") << longText("To AVAWAY, Great Success. ") << true << false;
+    QTest::newRow("long Latin-1") << longText("Caf\u00e9 cr\u00e8me \u00e0 la carte, na\u00efve. ") << true << false;
+    QTest::newRow("long Latin, a combining accent") << longText("Cafe\u0301 cre\u0300me. ") << false << true;
+    QTest::newRow("long Arabic") << longText("\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ")
+                                 << false << true;
+    QTest::newRow("long Devanagari")
+        << longText("\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e ") << false << false;
+    QTest::newRow("long emoji sequences") << longText("\U0001F468\u200D\U0001F469\u200D\U0001F467 family ") << false
+                                          << true;
+}
+
+void FrmVorbixTest::fieldsDrawEachTextShapedUnlessLongAndPlain() {
+    QFETCH(QString, typed);
+    QFETCH(bool, unshaped);
+    QFETCH(bool, unshapedShows);
+    PasteAndConvert(typed);
+    for (ControlId id : {ControlId::txtType, ControlId::txtVorbix}) {
+        QLineEdit* field = Field(id);
+        QVERIFY2(bool(field->font().styleStrategy() & QFont::PreferNoShaping) == unshaped, Row(id).name);
+        // The family, size and the rest stay the application's.
+        QFont font = field->font();
+        font.setStyleStrategy(QApplication::font(field).styleStrategy());
+        QCOMPARE(font, QApplication::font(field));
+        const QImage drawn = Picture(field, Drawn::AsItIs);
+        QVERIFY2(drawn == Picture(field, unshaped ? Drawn::Unshaped : Drawn::Shaped), Row(id).name);
+        if (unshapedShows) {
+            // Not a comparison that could not fail: the fonts here shape this text.
+            QVERIFY2(drawn != Picture(field, Drawn::Unshaped), Row(id).name);
+        }
+    }
 }
 
 void FrmVorbixTest::focusReturnsWhenTheWindowIsActivatedAgain() {

@@ -15,7 +15,9 @@
 #include <limits>
 
 #include "ui/handlers.hpp"
+#include "ui/qt/memory.hpp"
 #include "ui/qt/message_box.hpp"
+#include "ui/qt/shaping.hpp"
 #include "ui/qt/text.hpp"
 
 #include "ui/icon/quorvane.xpm"
@@ -37,6 +39,7 @@ QPoint CentredOn(const QScreen* screen, QSize size) {
 }  // namespace
 
 FrmVorbix::FrmVorbix() {
+    KeepFreedMemory();
     setObjectName(QLatin1String(kForm.name));
     setWindowTitle(ToQString(kForm.title));
     // The message box, a child, shows it too.
@@ -76,6 +79,11 @@ QWidget* FrmVorbix::Create(const ControlRow& row) {
             field->setMaxLength(std::numeric_limits<int>::max());  // Qt's default is 32,767
             connect(field, &QLineEdit::textChanged, this,
                     [this, id] { Raise(*this, id, ControlEvent::Change); });
+            if (row.kind == ControlKind::TextField) {
+                // What the user types or pastes; SetText sees to the rest.
+                connect(field, &QLineEdit::textChanged, field,
+                        [field](const QString& text) { FitShapingTo(field, text); });
+            }
             field->installEventFilter(this);  // for its focus-in events
             widget = field;
             break;
@@ -152,7 +160,10 @@ std::u16string FrmVorbix::Text(ControlId control) const {
 }
 
 void FrmVorbix::SetText(ControlId control, std::u16string_view text) {
-    Control(control)->setProperty("text", ToQString(text));
+    const QString value = ToQString(text);
+    // Before the text goes in, so that the field lays it out only once.
+    if (auto* field = qobject_cast<QLineEdit*>(Control(control))) FitShapingTo(field, value);
+    Control(control)->setProperty("text", value);
 }
 
 void FrmVorbix::SetEnabled(ControlId control, bool enabled) { Control(control)->setEnabled(enabled); }

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace quorvane::qt {
+
+// Qt lays out and paints a field's text through buffers of some bytes per
+// character, allocated and freed each time: for a long text, megabytes on
+// every layout and paint. glibc hands freed memory back to the kernel at
+// once, and the next paint pays again for fresh pages (page faults, which
+// took a third of a 32,767-unit click). This keeps up to 32 MiB of it in
+// the process instead. Process-wide; the window calls it once.
+void KeepFreedMemory();
+
+}  // namespace quorvane::qt
