@@ -35,12 +35,12 @@ make_prefix() {
         cat "$log.last" >>"$log"
         # Wine gives a new prefix's first boot 5 minutes, which a busy
         # machine can outlast under emulation; the boot goes on, and what
-        # Wine started meanwhile fails. So let it end, and finish it once
-        # more.
+        # Wine started meanwhile fails. So let it end, in a session of its
+        # own, and finish it once more if need be.
         if grep -q 'boot event wait timed out' "$log.last"; then
             echo "info: wineboot $boot outlasted Wine's wait, after $(($(date +%s) - start)) s"
             "$WINESERVER" -w
-            continue
+            "$WINESERVER" -p30
         fi
         # No window manager runs here: Wine places and focuses windows itself.
         "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
