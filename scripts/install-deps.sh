@@ -45,12 +45,13 @@ fi
 without_recommends=(diffoscope-minimal)
 
 # The 32-bit Windows program, run in a qemu guest (tests/vm) booting Debian's
-# own kernel, whose initramfs the build makes from busybox; Debian's
-# multi-arch 32-bit Wine, which only the guest can run.
+# own kernel, whose initramfs the build makes from busybox (zstd reads the
+# modules of kernels that ship them compressed so); Debian's multi-arch
+# 32-bit Wine, which only the guest can run.
 add_i386=no
 if [ "$(dpkg --print-architecture)" = amd64 ]; then
     packages+=(wine32:i386)
-    without_recommends+=(qemu-system-x86 linux-image-amd64 busybox-static)
+    without_recommends+=(qemu-system-x86 linux-image-amd64 busybox-static zstd)
     dpkg --print-foreign-architectures | grep -qx i386 || add_i386=yes
 fi
 

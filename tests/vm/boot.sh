@@ -16,6 +16,7 @@ qemu=$(command -v qemu-system-x86_64) ||
     fail "qemu-system-x86_64 is not installed, so the guest cannot boot: scripts/install-deps.sh installs it (qemu-system-x86)"
 [ -r "$vm/vmlinuz" ] ||
     fail "no kernel for the guest at $vm/vmlinuz: install linux-image-amd64 (scripts/install-deps.sh), then build again"
+[ -f "$vm/initramfs.error" ] && fail "$(cat "$vm/initramfs.error")"
 [ -r "$vm/initramfs" ] || fail "no initramfs for the guest at $vm/initramfs: build first"
 mkdir -p "$job"
 job=$(realpath "$job")
@@ -31,7 +32,7 @@ start=$(date +%s)
 # TCG without SMAP: with it, this qemu's emulation makes every 32-bit
 # process fault on its return from the kernel.
 timeout --kill-after=10 "$seconds" "$qemu" \
-    -accel tcg,thread=multi -smp 2 -m 2G -cpu max,-smap \
+    -accel tcg,thread=multi -smp 2 -m 3G -cpu max,-smap \
     -nodefaults -no-user-config -display none -monitor none -serial stdio -no-reboot \
     -kernel "$vm/vmlinuz" -initrd "$vm/initramfs" \
     -append "console=ttyS0 panic=-1 quiet quorvane.job=$job quorvane.init=$here/guest.sh" \

@@ -5,6 +5,9 @@
 # the guest off.
 #   guest.sh JOB
 job=$1
+# The checkout this script is in, found before /tmp is covered below: the
+# source and the build may be apart, each under the host's /tmp.
+here=$(dirname "$(realpath "$0")")
 echo "guest: init at $(cut -d ' ' -f 1 /proc/uptime) s"
 mount -t tmpfs -o mode=0755 run /run
 # A /tmp of the guest's own, for its sockets and scratch files; but a
@@ -13,7 +16,7 @@ mount -t tmpfs -o mode=0755 run /run
 mkdir -p /run/host-tmp
 mount --bind /tmp /run/host-tmp
 mount -t tmpfs -o mode=1777 tmp /tmp
-for path in "$job" "$(dirname "$(realpath "$0")")"; do
+for path in "$job" "$here"; do
     case $path in
     /tmp/?*)
         top=${path#/tmp/}

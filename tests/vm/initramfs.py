@@ -2,36 +2,58 @@
 """Writes the guest's initramfs, a newc cpio archive: busybox, the kernel
 modules for a 9p root and an overlay, and the init script.
 
-    initramfs.py KERNEL_VERSION MODULE_LIST INIT BUSYBOX OUT
+    initramfs.py KERNEL_VERSION MODULE_LIST INIT BUSYBOX OUT [MODULES_DIR]
+
+MODULES_DIR is /lib/modules/KERNEL_VERSION unless given. Modules compressed
+with xz, gzip or zstd (.ko.xz, .ko.gz, .ko.zst, as many distributions ship
+them) go in uncompressed, which busybox's insmod needs.
 
 Written here rather than by cpio so that it holds /dev/console without
 root and is the same bytes on every build: fixed owners, modes, times and
 inode numbers.
+
+When it cannot make the archive (a module missing or unreadable), it says
+why in OUT.error and exits 0: the build goes on, and only the guest's
+tests, which read that file, fail.
 """
+import gzip
+import lzma
 import os
+import shutil
+import subprocess
 import sys
 
-kernel_version, module_list, init, busybox, out = sys.argv[1:]
-modules_dir = f"/lib/modules/{kernel_version}"
+kernel_version, module_list, init, busybox, out = sys.argv[1:6]
+modules_dir = sys.argv[6] if len(sys.argv) > 6 else f"/lib/modules/{kernel_version}"
+error_file = f"{out}.error"
+
+
+class CannotMake(Exception):
+    pass
+
+
+def module_name(file):
+    return file.split(".ko")[0].replace("-", "_")
 
 
 def module_paths(names):
     """The installed file of each module, skipping those built into the kernel."""
-    with open(f"{modules_dir}/modules.builtin") as builtin_file:
-        builtin = {os.path.basename(line.strip()).split(".ko")[0].replace("-", "_")
-                   for line in builtin_file}
+    try:
+        with open(f"{modules_dir}/modules.builtin") as builtin_file:
+            builtin = {module_name(os.path.basename(line.strip())) for line in builtin_file}
+    except OSError as error:
+        raise CannotMake(f"cannot read the kernel's list of built-in modules: {error}")
     found = {}
     for folder, _, files in os.walk(f"{modules_dir}/kernel"):
         for file in files:
-            found[file.split(".ko")[0].replace("-", "_")] = os.path.join(folder, file)
+            if ".ko" in file:
+                found[module_name(file)] = os.path.join(folder, file)
     paths = []
     for name in names:
         if name in builtin:
             continue
         if name not in found:
-            sys.exit(f"initramfs.py: module {name} is not in {modules_dir}")
-        if not found[name].endswith(".ko"):
-            sys.exit(f"initramfs.py: {found[name]} is compressed; busybox insmod takes plain .ko files")
+            raise CannotMake(f"module {name} is not in {modules_dir}")
         paths.append(found[name])
     return paths
 
@@ -41,25 +63,42 @@ def read(path):
         return file.read()
 
 
+def unzstd(path):
+    try:
+        import zstandard
+    except ImportError:
+        zstandard = None
+    if zstandard:
+        with open(path, "rb") as file:
+            return zstandard.ZstdDecompressor().stream_reader(file).read()
+    tool = shutil.which("zstd")
+    if not tool:
+        raise CannotMake(f"{path} is compressed with zstd, and neither the zstd tool nor Python's "
+                         "zstandard module is here to read it: install zstd (scripts/install-deps.sh does)")
+    return subprocess.run([tool, "-dcq", path], check=True, stdout=subprocess.PIPE).stdout
+
+
+def read_module(path):
+    """A module's plain .ko contents, however it is stored."""
+    try:
+        if path.endswith(".ko"):
+            return read(path)
+        if path.endswith(".ko.xz"):
+            return lzma.decompress(read(path))
+        if path.endswith(".ko.gz"):
+            return gzip.decompress(read(path))
+        if path.endswith(".ko.zst"):
+            return unzstd(path)
+    except (OSError, lzma.LZMAError, subprocess.CalledProcessError) as error:
+        raise CannotMake(f"cannot read {path}: {error}")
+    raise CannotMake(f"{path} is compressed in a way this script does not read")
+
+
 entries = []  # (name, mode, data, device major, device minor)
 
 
 def add(name, mode, data=b"", device=(0, 0)):
     entries.append((name, mode, data, device))
-
-
-for folder in ("bin", "dev", "proc", "sys", "modules", "root", "job"):
-    add(folder, 0o040755)
-add("dev/console", 0o020600, device=(5, 1))
-add("bin/busybox", 0o100755, read(busybox))
-add("init", 0o100755, read(init))
-with open(module_list) as file:
-    names = [line.strip() for line in file if line.strip() and not line.startswith("#")]
-order = []
-for path in module_paths(names):
-    order.append(os.path.basename(path))
-    add(f"modules/{order[-1]}", 0o100644, read(path))
-add("modules/order", 0o100644, "".join(f"{name}\n" for name in order).encode())
 
 
 def header(inode, name, mode, size, device):
@@ -71,9 +110,37 @@ def padded(data):
     return data + b"\0" * (-len(data) % 4)
 
 
-archive = bytearray()
-for inode, (name, mode, data, device) in enumerate(entries + [("TRAILER!!!", 0, b"", (0, 0))], 1):
-    archive += padded(header(inode if mode else 0, name, mode, len(data), device) + name.encode() + b"\0")
-    archive += padded(data)
+def archive():
+    for folder in ("bin", "dev", "proc", "sys", "modules", "root", "job"):
+        add(folder, 0o040755)
+    add("dev/console", 0o020600, device=(5, 1))
+    add("bin/busybox", 0o100755, read(busybox))
+    add("init", 0o100755, read(init))
+    with open(module_list) as file:
+        names = [line.strip() for line in file if line.strip() and not line.startswith("#")]
+    order = []
+    for path in module_paths(names):
+        order.append(f"{module_name(os.path.basename(path))}.ko")
+        add(f"modules/{order[-1]}", 0o100644, read_module(path))
+    add("modules/order", 0o100644, "".join(f"{name}\n" for name in order).encode())
+
+    data = bytearray()
+    for inode, (name, mode, content, device) in enumerate(entries + [("TRAILER!!!", 0, b"", (0, 0))], 1):
+        data += padded(header(inode if mode else 0, name, mode, len(content), device) + name.encode() + b"\0")
+        data += padded(content)
+    return data
+
+
+for stale in (out, error_file):
+    if os.path.exists(stale):
+        os.remove(stale)
+try:
+    made = archive()
+except CannotMake as error:
+    message = f"cannot make the 32-bit guest's initramfs: {error}"
+    print(f"initramfs.py: warning: {message}; the guest's tests will fail", file=sys.stderr)
+    with open(error_file, "w") as file:
+        file.write(message + "\n")
+    sys.exit(0)
 with open(out, "wb") as file:
-    file.write(archive)
+    file.write(made)

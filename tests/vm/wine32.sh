@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The 32-bit Wine in the guest (tests/vm/boot.sh). Its prefix is made once
-# per build folder and kept on the host; each session uses it through the
-# guest's throwaway overlay, so no run changes it for the next.
-#   wine32.sh prefix DIR VM_DIR   on the host: boot a guest to make DIR/prefix, unless made
-#   wine32.sh make DIR            in the guest: make DIR/prefix (DIR is the job's folder)
-#   wine32.sh run DIR CMD...      in the guest: run CMD with DIR/prefix on a new virtual display
+# The 32-bit Wine in the guest (tests/vm/boot.sh). Each guest makes its own
+# prefix in its memory and uses it at once: one boot, and none of the
+# prefix's hundreds of MB goes over 9p.
+#   wine32.sh boot VM_DIR JOB SECONDS CMD...   on the host: boot a guest that runs the next
+#   wine32.sh run JOB CMD...                   in the guest: make a prefix (its log in
+#                                              JOB/wineboot.log), then run CMD with it on
+#                                              a new virtual display
+# Its failures say which part failed: the prefix's begin "FAILED: the
+# 32-bit prefix", Wine's start "FAILED: Wine", the command's are its own.
 set -euo pipefail
 here=$(dirname "$0")
 # shellcheck source=../display.sh
@@ -12,56 +15,49 @@ source "$here/../display.sh"
 # shellcheck source=../wine/env.sh
 source "$here/../wine/env.sh"
 
-action=${1:?prefix or run}
-dir=${2:?folder of the prefix}
-shift 2
-wine_env "$dir/prefix" 32
+action=${1:?boot or run}
+shift
+wine_env /tmp/prefix 32
 
-case "$action" in
-prefix)
-    if [ -f "$dir/prefix.made" ]; then
-        echo "the 32-bit prefix in $dir/prefix is made already"
-        exit 0
-    fi
-    [ -x "$WINELOADER" ] ||
-        { echo "FAILED: no 32-bit Wine at $WINELOADER: scripts/install-deps.sh installs it (wine32:i386)"; exit 1; }
-    # Under emulation it takes minutes, more while other tests run.
-    exec "$here/boot.sh" "${1:?folder with the kernel and initramfs}" "$dir" 840 "$0" make "$dir"
-    ;;
-make)
-    rm -rf "$dir/prefix" "$dir/wineboot.log"
-    # Made in the guest's memory, then copied to the host at once: Wine
-    # writing it over 9p file by file failed.
-    wine_env /tmp/prefix 32
-    display_start /tmp/display
+# make_prefix LOG: a new 32-bit prefix, as wineboot makes it under emulation.
+# Its Wine session goes on into the command's: the services that the
+# prefix's boot starts serve the command too, not started afresh, which
+# takes minutes under emulation on a busy machine.
+make_prefix() {
+    local log=$1 start boot
     start=$(date +%s)
-    # Wine gives a new prefix's first boot 5 minutes, which a busy machine
-    # can outlast under emulation; the boot goes on, and what Wine started
-    # meanwhile fails. So let it end, and finish it once more if need be.
-    export WINEDEBUG=-all,err+all
+    mkdir -p "$WINEPREFIX"
     for boot in -i -u; do
-        "$WINELOADER" wineboot $boot >>"$dir/wineboot.log" 2>&1 </dev/null ||
+        # Kept 30 s past its last program, so that the next one finds it.
+        "$WINESERVER" -p30
+        "$WINELOADER" wineboot $boot >"$log.last" 2>&1 </dev/null ||
             echo "info: wineboot $boot ended with $? after $(($(date +%s) - start)) s"
-        "$WINESERVER" -w
+        cat "$log.last" >>"$log"
+        # Wine gives a new prefix's first boot 5 minutes, which a busy
+        # machine can outlast under emulation; the boot goes on, and what
+        # Wine started meanwhile fails. So let it end, in a session of its
+        # own, and finish it once more if need be.
+        if grep -q 'boot event wait timed out' "$log.last"; then
+            echo "info: wineboot $boot outlasted Wine's wait, after $(($(date +%s) - start)) s"
+            "$WINESERVER" -w
+            "$WINESERVER" -p30
+        fi
         # No window manager runs here: Wine places and focuses windows itself.
         "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-            >>"$dir/wineboot.log" 2>&1 </dev/null && break
+            >>"$log" 2>&1 </dev/null && break
+        "$WINESERVER" -w
     done
-    [ -f /tmp/prefix/.update-timestamp ] && "$WINESERVER" -w ||
-        { echo "FAILED: no 32-bit prefix:"; tail -n 30 "$dir/wineboot.log"; exit 1; }
-    echo "info: the 32-bit prefix took $(($(date +%s) - start)) s to make"
-    display_stop /tmp/display
-    cp -a /tmp/prefix "$dir/prefix"
-    echo "info: and $(($(date +%s) - start)) s with its copy to the host"
-    touch "$dir/prefix.made"
-    ;;
-run)
-    [ -f "$dir/prefix.made" ] || { echo "FAILED: no 32-bit prefix in $dir"; exit 1; }
-    display_start /tmp/display
-    set +e
-    # Wine's services up before the command's first program, which would
-    # otherwise wait on them under emulation; errors shown, to explain a
-    # program that never comes up.
+    rm -f "$log.last"
+    [ -f "$WINEPREFIX/.update-timestamp" ] ||
+        { echo "FAILED: the 32-bit prefix was not made:"; tail -n 30 "$log"; return 1; }
+    echo "info: the 32-bit prefix took $(($(date +%s) - start)) s to make ($(du -sm "$WINEPREFIX" | cut -f 1) MB)"
+}
+
+# start_wine: Wine's services and desktop up before the command's first
+# program, which would otherwise wait on them under emulation; errors
+# shown, to explain a program that never comes up.
+start_wine() {
+    local start driver attempt
     start=$(date +%s)
     "$WINESERVER" -p
     "$WINELOADER" wineboot </dev/null
@@ -85,10 +81,33 @@ run)
         "$WINESERVER" -w
         "$WINESERVER" -p
     done
+    case $driver in GraphicsDriver*) ;; *) echo "FAILED: Wine's desktop never loaded its display driver"; return 1 ;; esac
     echo "info: Wine's desktop was up after $(($(date +%s) - start)) s: $driver"
+}
+
+case "$action" in
+boot)
+    vm=${1:?folder with the kernel and initramfs}
+    job=${2:?job folder}
+    seconds=${3:?time limit}
+    shift 3
+    [ -x "$WINELOADER" ] ||
+        { echo "FAILED: no 32-bit Wine at $WINELOADER: scripts/install-deps.sh installs it (wine32:i386)"; exit 1; }
+    exec "$here/boot.sh" "$vm" "$job" "$seconds" "$(realpath "$0")" run "$(realpath -m "$job")" "$@"
+    ;;
+run)
+    job=${1:?job folder}
+    shift
+    rm -f "$job/wineboot.log"
+    display_start /tmp/display
+    set +e
     export WINEDEBUG=-all,err+all
+    make_prefix "$job/wineboot.log" || exit 1
+    start_wine || exit 1
+    start=$(date +%s)
     "$@"
     status=$?
+    echo "info: the command took $(($(date +%s) - start)) s"
     "$WINESERVER" -k 2>/dev/null
     display_stop /tmp/display
     exit $status

@@ -5,11 +5,16 @@
 // through Microsoft Active Accessibility instead:
 //   name  accName  accRole  accState (hex)  accKeyboardShortcut  accValue
 // Exits 1 when no such window exists.
+// With the argument "serve", it stays running and answers each line of its
+// input ("state" or "msaa") with that report and a line "." after it (no
+// report when there is no window): under emulation, where each start of a
+// Wine process costs seconds, one process serves a whole test.
 
 #include <windows.h>
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -77,22 +82,19 @@ void PrintAccessible(const char* name, HWND control) {
     accessible->Release();
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-    HWND window = FindWindowW(L"frmVorbix", L"Quorvane by Marbeck");
-    if (!window) return 1;
-    if (argc > 1 && std::wcscmp(argv[1], L"msaa") == 0) {
-        CoInitialize(nullptr);
-        HWND control = GetWindow(window, GW_CHILD);
-        for (const quorvane::ControlRow& row : quorvane::kControls) {
-            if (!control) return 2;
-            PrintAccessible(row.name, control);
-            control = GetWindow(control, GW_HWNDNEXT);
-        }
-        CoUninitialize();
-        return 0;
+// The window's controls as a screen reader reads them; false when a control is missing.
+bool PrintAccessibleControls(HWND window) {
+    HWND control = GetWindow(window, GW_CHILD);
+    for (const quorvane::ControlRow& row : quorvane::kControls) {
+        if (!control) return false;
+        PrintAccessible(row.name, control);
+        control = GetWindow(control, GW_HWNDNEXT);
     }
+    return true;
+}
+
+// The window's controls' state; false when a control is missing.
+bool PrintState(HWND window) {
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
     GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
@@ -100,7 +102,7 @@ int wmain(int argc, wchar_t** argv) {
     // The controls were created in the table's order.
     HWND control = GetWindow(window, GW_CHILD);
     for (const quorvane::ControlRow& row : quorvane::kControls) {
-        if (!control) return 2;
+        if (!control) return false;
         DWORD start = 0;
         DWORD end = 0;
         if (row.kind == quorvane::ControlKind::TextField || row.kind == quorvane::ControlKind::ReadOnlyTextField) {
@@ -112,5 +114,39 @@ int wmain(int argc, wchar_t** argv) {
                     thread.hwndFocus == control ? 1 : 0, start, end, Utf8(TextOf(control)).c_str());
         control = GetWindow(control, GW_HWNDNEXT);
     }
+    return true;
+}
+
+HWND FindQuorvane() { return FindWindowW(L"frmVorbix", L"Quorvane by Marbeck"); }
+
+int Serve() {
+    char request[64];
+    while (std::fgets(request, sizeof request, stdin)) {
+        if (HWND window = FindQuorvane()) {
+            if (std::strncmp(request, "msaa", 4) == 0) {
+                PrintAccessibleControls(window);
+            } else {
+                PrintState(window);
+            }
+        }
+        std::printf(".\n");
+        std::fflush(stdout);
+    }
     return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const std::wstring mode = argc > 1 ? argv[1] : L"";
+    if (mode == L"serve" || mode == L"msaa") CoInitialize(nullptr);
+    if (mode == L"serve") return Serve();
+    HWND window = FindQuorvane();
+    if (!window) return 1;
+    if (mode == L"msaa") {
+        const bool whole = PrintAccessibleControls(window);
+        CoUninitialize();
+        return whole ? 0 : 2;
+    }
+    return PrintState(window) ? 0 : 2;
 }

@@ -10,7 +10,9 @@ program_start() {
     app_pid=$!
 }
 
-program_probe() { "$wine" "$build/tests/win32/probe.exe"; }
+# program_probe [msaa]: probe.exe's report of the window's state, or with
+# msaa, of what a screen reader reads.
+program_probe() { "$wine" "$build/tests/win32/probe.exe" "$@"; }
 
 check_frame() {
     # Nothing but the program activates it here; give it the keyboard.
@@ -94,7 +96,7 @@ cmdQuit|Alt+Q"
 # until the stage's checks hold (up to about 10 s), then reports each.
 check_accessibility() {
     for _ in $(seq 25); do
-        msaa_seen=$("$wine" "$build/tests/win32/probe.exe" msaa 2>/dev/null | tr -d '\r')
+        msaa_seen=$(program_probe msaa 2>/dev/null | tr -d '\r')
         msaa_checks "$1" "" "${2:-}" && break
         sleep 0.2
     done

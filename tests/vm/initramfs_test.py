@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""initramfs.py on made-up module trees: plain and compressed modules all go
+in plain, in the list's order, built-in ones left out; what it cannot read
+(zstd with no tool to read it, a missing module) fails only the guest's
+tests, through OUT.error, and never the build.
+
+    initramfs_test.py INITRAMFS_PY
+"""
+import gzip
+import lzma
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+script = os.path.abspath(sys.argv[1])
+failures = 0
+
+
+def check(what, holds, detail=""):
+    global failures
+    if holds:
+        print(f"ok: {what}")
+    else:
+        failures += 1
+        print(f"FAILED: {what}{': ' + detail if detail else ''}")
+
+
+def unpack(path):
+    """The files of a newc archive: name -> contents."""
+    with open(path, "rb") as file:
+        data = file.read()
+    files, at = {}, 0
+    while True:
+        fields = [int(data[at + 6 + 8 * i:at + 14 + 8 * i], 16) for i in range(13)]
+        size, name_size = fields[6], fields[11]
+        name = data[at + 110:at + 110 + name_size - 1].decode()
+        at += 110 + name_size
+        at += -at % 4
+        if name == "TRAILER!!!":
+            return files
+        files[name] = data[at:at + size]
+        at += size
+        at += -at % 4
+
+
+def zstd(data):
+    return subprocess.run(["zstd", "-q", "-c"], input=data, check=True, stdout=subprocess.PIPE).stdout
+
+
+# name, how it is stored (None: built into the kernel; "absent": listed,
+# but with no file), a compressor
+MODULES = [
+    ("virtio_ring", ".ko", lambda data: data),
+    ("virtio", ".ko.xz", lzma.compress),
+    ("virtio_pci", ".ko.gz", gzip.compress),
+    ("9pnet_virtio", ".ko.zst", zstd),
+    ("overlay", None, None),
+]
+
+
+def make_tree(root, modules):
+    os.makedirs(f"{root}/kernel/drivers")
+    builtin = []
+    for name, suffix, compress in modules:
+        if suffix is None:
+            builtin.append(f"kernel/fs/{name}.ko\n")
+            continue
+        if suffix == "absent":
+            continue
+        with open(f"{root}/kernel/drivers/{name}{suffix}", "wb") as file:
+            file.write(compress(contents(name)))
+    with open(f"{root}/modules.builtin", "w") as file:
+        file.writelines(builtin)
+    with open(f"{root}/../list", "w") as file:
+        file.write("# in order\n" + "".join(f"{name}\n" for name, _, _ in modules))
+
+
+def contents(name):
+    return f"\x7fELF module {name} ".encode() * 100
+
+
+def run(work, modules, path=None):
+    tree = f"{work}/modules"
+    make_tree(tree, modules)
+    for name, data in (("init", b"#!/bin/busybox sh\n"), ("busybox", b"busybox")):
+        with open(f"{work}/{name}", "wb") as file:
+            file.write(data)
+    env = dict(os.environ)
+    if path is not None:
+        env["PATH"] = path
+    result = subprocess.run([sys.executable, script, "0.0-test", f"{work}/list", f"{work}/init",
+                             f"{work}/busybox", f"{work}/initramfs", tree],
+                            env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    error = None
+    if os.path.exists(f"{work}/initramfs.error"):
+        with open(f"{work}/initramfs.error") as file:
+            error = file.read()
+    return result, error
+
+
+with tempfile.TemporaryDirectory() as work:
+    if not shutil.which("zstd"):
+        check("the zstd tool is here, to make the test's .ko.zst", False, "install zstd")
+        sys.exit(1)
+    result, error = run(work, MODULES)
+    check("an archive of plain, xz, gzip and zstd modules is made", result.returncode == 0 and error is None
+          and os.path.exists(f"{work}/initramfs"), result.stdout + (error or ""))
+    if os.path.exists(f"{work}/initramfs"):
+        files = unpack(f"{work}/initramfs")
+        loaded = [name for name, suffix, _ in MODULES if suffix]
+        check("modules/order lists them in the list's order, the built-in one left out",
+              files.get("modules/order") == "".join(f"{name}.ko\n" for name in loaded).encode(),
+              repr(files.get("modules/order")))
+        for name, suffix, _ in MODULES[:-1]:
+            check(f"{name}{suffix} goes in plain as modules/{name}.ko",
+                  files.get(f"modules/{name}.ko") == contents(name))
+        check("the built-in module is not in it", not any("overlay" in name for name in files))
+
+# What it cannot read leaves an error for the guest's tests, and exits 0.
+for what, modules, path, expected in [
+    ("a .ko.zst with no zstd tool", MODULES, "/nonexistent", "install zstd"),
+    ("a module that is not there", MODULES[:1] + [("9p", "absent", None)], None, "module 9p is not in"),
+]:
+    with tempfile.TemporaryDirectory() as work:
+        result, error = run(work, modules, path)
+        check(f"{what}: the build goes on (exit 0)", result.returncode == 0, result.stdout)
+        check(f"{what}: no archive", not os.path.exists(f"{work}/initramfs"))
+        check(f"{what}: the reason is left for the guest's tests", error is not None and expected in error,
+              repr(error))
+        check(f"{what}: and shown in the build's output", expected in result.stdout, result.stdout)
+
+print(f"{failures} failure(s)")
+sys.exit(1 if failures else 0)
