@@ -101,6 +101,13 @@ CONVERTED = "62347 5ucc355"
 CACHES = "caches.keys().then((names) => names.map((name) => name.split(' ').pop()).sort().join(' '))"
 ACTIVE = ("navigator.serviceWorker.getRegistration()"
           ".then((r) => !!r && !!r.active && r.active.state === 'activated')")
-# The service worker's state once nothing is installing: none, waiting or active.
-SETTLED = """navigator.serviceWorker.getRegistration().then((r) =>
-  !r ? 'none' : r.installing ? '' : r.waiting ? 'waiting' : r.active ? 'active' : 'none')"""
+# The state the page's service worker ends its install in: activated, or
+# redundant where the install failed.
+SETTLED = """navigator.serviceWorker.register('service-worker.js').then((r) => new Promise((done) => {
+  const worker = r.installing || r.waiting || r.active;
+  const settled = () => {
+    if (worker.state === 'activated' || worker.state === 'redundant') done(worker.state);
+  };
+  worker.addEventListener('statechange', settled);
+  settled();
+}))"""

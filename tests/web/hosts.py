@@ -13,7 +13,6 @@ import re
 import shutil
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, done  # noqa: E402
@@ -81,17 +80,18 @@ def refusing_host(built, work):
     try:
         check(f"a host refusing {refused}: the page opens", visit(session, url), None)
         check("refusing host: the page works", evaluate(session, WORKS), CONVERTED)
-        settled = ""
-        for _ in range(100):
-            settled = evaluate(session, SETTLED)
-            if settled:
-                break
-            time.sleep(0.2)
-        check("refusing host: no service worker takes the page", settled, "none")
+        # Registered again, as the page does, to follow its install to the end.
+        check("refusing host: the service worker's install fails", evaluate(session, SETTLED), "redundant")
+        check("refusing host: no service worker is left to take the page",
+              evaluate(session, "navigator.serviceWorker.getRegistration().then((r) => r === undefined)"), True)
         check("refusing host: no cache is left", evaluate(session, CACHES), "")
         check("refusing host: reloaded, the page works online", visit(session, url) or evaluate(session, WORKS),
               CONVERTED)
         stop(server)
+        # Past the browser's HTTP cache, which keeps what it likes: only a
+        # service worker would make the page open.
+        session.call("Network.enable")
+        session.call("Network.setCacheDisabled", cacheDisabled=True)
         error = visit(session, url)
         check("refusing host, with the server stopped: the page does not open as if it worked offline",
               bool(error) and evaluate(session, "document.getElementById('frmVorbix') === null"), True)

@@ -377,7 +377,7 @@ click_at() {
 # moment after the pointer placed the caret.
 expect_caret() {
     sleep 0.5
-    local seen
+    local seen focused start end
     seen=$(program_probe | awk -F'\t' -v name="$2" '$1 == name { print $3, $4, $5 }')
     read -r focused start end <<<"$seen"
     [ "$focused" = 1 ] && [ "$start" = "$end" ] && pass "$1: the caret at $start, nothing selected" ||
