@@ -69,10 +69,13 @@ def main():
             sys.stdout.write(f"{error['errorId']} {error.get('errorArguments', [])}\n")
         return 0
     if command == "tap":
-        where = session.call("Runtime.evaluate", returnByValue=True, expression=(
-            f"(() => {{ const r = document.getElementById({json.dumps(args[0])}).getBoundingClientRect();"
-            f" return [r.left + r.width * {float(args[1])}, r.top + r.height / 2]; }})()"))["result"]["value"]
+        # On a touch screen the page lays its controls out larger: the
+        # element is found where it is once the emulation has begun.
         session.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        where = session.call("Runtime.evaluate", returnByValue=True, awaitPromise=True, expression=(
+            "new Promise((laid) => requestAnimationFrame(() => requestAnimationFrame(laid))).then(() => {"
+            f" const r = document.getElementById({json.dumps(args[0])}).getBoundingClientRect();"
+            f" return [r.left + r.width * {float(args[1])}, r.top + r.height / 2]; }})"))["result"]["value"]
         point = {"x": where[0], "y": where[1]}
         session.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
         session.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
