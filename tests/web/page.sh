@@ -336,13 +336,14 @@ fresh_window() {
     wait_exit 0
     if [ "$code" != running ] || [ -z "$(find_window '^Quorvane by Marbeck$')" ]; then
         program_stop
-        start_app
-        return
+        start_app || return
+    else
+        page_eval "window.quorvaneStale = true; setTimeout(() => location.reload()); true" >/dev/null
     fi
-    page_eval "window.quorvaneStale = true; setTimeout(() => location.reload()); true" >/dev/null
+    # The window has its title before the page has made its controls.
     page_holds "!window.quorvaneStale && document.readyState === 'complete' &&
-        !document.getElementById('frmVorbix').hidden && document.hasFocus()" ||
-        { fail "the page did not load afresh"; return 1; }
+        !document.getElementById('frmVorbix').hidden && document.hasFocus() &&
+        document.activeElement.id === 'txtType'" || { fail "the page did not load afresh"; return 1; }
 }
 
 # pointer_calibrate: where the page's viewport lies in its window, from a
@@ -424,7 +425,10 @@ check_pointer() {
         expect "the focus has left the input before the taps" txtType 3 0
         touch_tap txtType 0.5
         expect_all "a tap into the input selects its text" txtType 8
-        touch_tap txtType 0.2
+        # A tap on selected text keeps it selected in Chromium, as on a
+        # phone, whoever selected it: the caret is put at the end first.
+        keys End
+        touch_tap txtType 0.1
         expect_caret "the next tap into it places the caret" txtType
         keys alt+c
         expect "converted for the result's tap" txtVorbix 6 '74p h323'
