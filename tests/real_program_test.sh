@@ -159,6 +159,7 @@ fresh_window() {
 layout_switch() {
     program_stop
     setxkbmap -layout "$1" || fail "setxkbmap could not switch to the layout $1"
+    sleep 0.5  # for the X server to tell its clients
 }
 check_layouts() {
     layout_switch fr

@@ -338,7 +338,7 @@ fresh_window() {
         program_stop
         start_app || return
     else
-        page_eval "window.quorvaneStale = true; setTimeout(() => location.reload()); true" >/dev/null
+        page_eval "(() => { window.quorvaneStale = true; setTimeout(() => location.reload()); })()" >/dev/null
     fi
     # The window has its title before the page has made its controls.
     page_holds "!window.quorvaneStale && document.readyState === 'complete' &&
@@ -350,8 +350,8 @@ fresh_window() {
 # move of the pointer that the page sees.
 pointer_offset='0 0'
 pointer_calibrate() {
-    page_eval "window.quorvaneMoved = '';
-        addEventListener('mousemove', (e) => { window.quorvaneMoved = e.clientX + ' ' + e.clientY; }); true" >/dev/null
+    page_eval "(() => { window.quorvaneMoved = '';
+        addEventListener('mousemove', (e) => { window.quorvaneMoved = e.clientX + ' ' + e.clientY; }); })()" >/dev/null
     xdotool mousemove --window "$window" 150 150
     sleep 0.2
     xdotool mousemove --window "$window" 160 160
@@ -546,8 +546,8 @@ program_more_checks() {
         echo "info: pointers, layouts, the end in a tab and the offline visit are checked in the run with SIMD"
     else
         check_pointer
-        check_layouts
         check_ended_in_tab
+        check_layouts
         check_offline
     fi
     # Every run asks the server what it was asked for (the offline visit
