@@ -21,8 +21,9 @@
 #                               a text field: the long text is checked cut there
 #   offline_unchecked=WHY       where the offline check cannot run
 # and may define touch_tap ID FRACTION, a tap on element ID at FRACTION of
-# its width on a touch screen the browser emulates, and after_address_typed, for a browser that keeps the keyboard
-# in its location bar once an address is typed there.
+# its width on a touch screen the browser emulates, and after_address_typed,
+# for a browser that keeps the keyboard in its location bar once an address
+# is typed there.
 # then sources this, with the profile's own arguments:
 #   PROFILE ARGS: the built web folder
 # Run inside dbus-run-session --config-file=session-bus.conf, which gives the
