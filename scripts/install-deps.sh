@@ -8,6 +8,7 @@ packages=(
     g++-mingw-w64-x86-64 g++-mingw-w64-i686        # the Windows programs
     wine64                                         # runs the 64-bit one
     xvfb xdotool xclip x11-utils imagemagick       # a virtual display to drive it on
+    x11-xkb-utils                                  # its keyboard layouts (setxkbmap)
     qt6-base-dev qt6-base-dev-tools                # the native Linux program
     libx11-dev                                     # its start-up benchmark
     openbox                                        # a real window manager to test under

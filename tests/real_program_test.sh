@@ -134,6 +134,73 @@ wait_exit() {
     done
 }
 
+# program_stop: ends the program where it still runs.
+program_stop() {
+    wait_exit 0
+    [ "$code" = running ] || return 0
+    kill "$app_pid" 2>/dev/null
+    wait_exit 15
+}
+
+# fresh_window: the program as it starts, for a check that must not inherit
+# what an earlier one did. A profile may give a quicker way (a page reloads).
+fresh_window() {
+    program_stop
+    start_app
+}
+
+# check_layouts: the access keys follow the letter a key types in the
+# keyboard's layout, not the key's place on a US keyboard. xdotool presses
+# the key that types the letter it is given: on a French (AZERTY) layout Q
+# is where a US keyboard has A, on a German (QWERTZ) one Y and Z swap. Each
+# check starts afresh, so that one failing (a wrong key answering the
+# question) cannot make the next pass. The program starts after the layout
+# is switched, which is when a browser reads it.
+layout_switch() {
+    program_stop
+    setxkbmap -layout "$1" || fail "setxkbmap could not switch to the layout $1"
+    sleep 0.5  # for the X server to tell its clients
+}
+check_layouts() {
+    layout_switch fr
+    fresh_window || return
+    expect "French layout: the focus starts in the input" txtType 3 1
+    type_text 'Azerty'
+    keys alt+c
+    expect "French layout: Alt+C converts" txtVorbix 6 '4z327y'
+    keys alt+o
+    expect_clipboard "French layout: Alt+O copies" '4z327y'
+    fresh_window || return
+    keys alt+q
+    wait_question && pass "French layout: Alt+Q asks 'Sure?'"
+    fresh_window || return
+    keys alt+a
+    sleep 1
+    [ -z "$(find_question created)" ] && pass "French layout: Alt+A does nothing" ||
+        fail "French layout: Alt+A asks the question"
+
+    layout_switch de
+    fresh_window || return
+    keys alt+q
+    if wait_question; then
+        keys z
+        sleep 1
+        wait_exit 0
+        [ -n "$(find_question)" ] && [ "$code" = running ] &&
+            pass "German layout: in the question, Z does nothing" ||
+            fail "German layout: in the question, Z answered it (the program is $code)"
+    fi
+    fresh_window || return
+    keys alt+q
+    if wait_question; then
+        keys y
+        wait_exit 15
+        [ "$code" = 0 ] && pass "German layout: in the question, Y answers Yes: the program ends with code 0" ||
+            fail "German layout: after Y in the question the program is $code"
+    fi
+    layout_switch us
+}
+
 # geometry FIELD: a field of xwininfo's report on the window.
 geometry() { xwininfo -id "$window" | awk -F: "/$1/ { gsub(/ /, \"\", \$2); print \$2 }"; }
 
@@ -178,6 +245,9 @@ screenshot "$shots/$profile_name.png"
 
 keys alt+o
 expect_clipboard "Alt+O copies the result, with no line break" '73571n6 123'
+# Something else on the clipboard first, so that the second Copy must copy.
+printf 'something else' | clipboard_write
+expect_clipboard "something else is on the clipboard" 'something else'
 keys alt+o
 expect_clipboard "Copy twice gives the same" '73571n6 123'
 

@@ -71,4 +71,6 @@ program_more_checks() {
     wait_exit 15
     [ "$code" = 0 ] && pass "scaled, the close control ends it" || fail "scaled, after the close control: $code"
     [ "$code" = running ] && kill "$app_pid" 2>/dev/null
+
+    check_layouts
 }

@@ -4,6 +4,9 @@ shows, from outside as a test sees it:
   cdp.py USER_DATA_DIR eval EXPRESSION     prints what the expression gives
                                            (awaited when it is a promise), run
                                            as a user's action (with activation)
+  cdp.py USER_DATA_DIR tap ID FRACTION     taps element ID at FRACTION of its
+                                           width, half way down, on a touch
+                                           screen that Chromium emulates
   cdp.py USER_DATA_DIR installability      prints what keeps the page from
                                            being installed as an app, a line each
 Chromium started with --remote-debugging-port=0 writes the port it took in
@@ -11,6 +14,7 @@ USER_DATA_DIR/DevToolsActivePort. Exits 1 when nothing answers."""
 import json
 import os
 import sys
+import time
 import urllib.request
 
 import websocket
@@ -63,6 +67,20 @@ def main():
     if command == "installability":
         for error in session.call("Page.getInstallabilityErrors")["installabilityErrors"]:
             sys.stdout.write(f"{error['errorId']} {error.get('errorArguments', [])}\n")
+        return 0
+    if command == "tap":
+        # On a touch screen the page lays its controls out larger: the
+        # element is found where it is once the emulation has begun.
+        session.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        where = session.call("Runtime.evaluate", returnByValue=True, awaitPromise=True, expression=(
+            "new Promise((laid) => requestAnimationFrame(() => requestAnimationFrame(laid))).then(() => {"
+            f" const r = document.getElementById({json.dumps(args[0])}).getBoundingClientRect();"
+            f" return [r.left + r.width * {float(args[1])}, r.top + r.height / 2]; }})"))["result"]["value"]
+        point = {"x": where[0], "y": where[1]}
+        session.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
+        session.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        # The tap the touch makes comes a moment later; the emulation ends with the session.
+        time.sleep(0.5)
         return 0
     if command == "eval":
         result = session.call("Runtime.evaluate", expression=args[0], returnByValue=True,

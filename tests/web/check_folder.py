@@ -3,7 +3,9 @@
   check_folder.py BUILT_FOLDER
 every address relative, nothing fetched from another origin, the manifest's
 fields and icons, the Content-Security-Policy and no inline script, the
-service worker's list of the release's files, and real WebAssembly."""
+service worker's list of the release's files, the files named by their
+content, and real WebAssembly."""
+import hashlib
 import html.parser
 import json
 import os
@@ -124,17 +126,38 @@ def main():
     check("icons of 192 and 512 pixels", {"192x192", "512x512"} <= sizes, True)
     check("a maskable icon", any("maskable" in i.get("purpose", "").split() for i in icons), True)
 
+    # Every file but the page, its manifest and the service worker is named
+    # by its content, so that no cache can pair files of two releases.
+    fixed = {"index.html", "manifest.webmanifest", "service-worker.js"}
+
+    def content_name(name):
+        with open(os.path.join(folder, name), "rb") as file:
+            digest = hashlib.sha256(file.read()).hexdigest()[:16]
+        return re.sub(r"^(.*)(\.[^.]+)$", rf"\1.{digest}\2", re.sub(r"\.[0-9a-f]{16}(\.[^.]+)$", r"\1", name))
+
+    check("every other file is named by its content (NAME.HASH.EXT)",
+          [n for n in files if n not in fixed and content_name(n) != n], [])
+    check("the page, its manifest and the service worker keep their names", sorted(fixed & set(files)), sorted(fixed))
+
     # The loader names the modules it may load and the service worker; the
     # modules name their own .wasm, found beside them.
-    loader = read("loader.js")
+    loaders = [n for n in files if re.fullmatch(r"loader\.[0-9a-f]{16}\.js", n)]
+    check("one loader", len(loaders), 1)
+    loader = read(loaders[0]) if loaders else ""
     named = re.findall(r"'([^'\s]+\.(?:js|wasm))'", loader)
     check("the loader names the service worker and both modules",
-          sorted(named), ["quorvane-portable.js", "quorvane-simd128.js", "service-worker.js"])
+          sorted(re.sub(r"\.[0-9a-f]{16}\.", ".", n) for n in named),
+          ["quorvane-portable.js", "quorvane-simd128.js", "service-worker.js"])
     check("every file the loader names is in the folder, by a relative address",
           [n for n in named if n not in files or not relative(n)], [])
     for module in ("quorvane-portable", "quorvane-simd128"):
-        check(f"{module}.js loads {module}.wasm beside it",
-              f'"{module}.wasm"' in read(f"{module}.js") and f"{module}.wasm" in files, True)
+        glue = [n for n in files if re.fullmatch(rf"{module}\.[0-9a-f]{{16}}\.js", n)]
+        wasm = [n for n in files if re.fullmatch(rf"{module}\.[0-9a-f]{{16}}\.wasm", n)]
+        check(f"{module}'s glue loads its module beside it",
+              len(glue) == 1 and len(wasm) == 1 and f'"{wasm[0]}"' in read(glue[0]), True)
+        icons = re.findall(r"question(?:\.[0-9a-f]{16})?\.svg", read(glue[0])) if glue else []
+        check(f"{module}'s glue names the question's icon as the folder holds it",
+              bool(icons) and all(i in files for i in icons), True)
 
     # Nothing is fetched from another origin: no address of one in any text
     # file, bar the SVG's namespace, which names a vocabulary.

@@ -6,6 +6,7 @@
 # is told that the processor lacks SSE4.1, without which V8 offers no
 # WebAssembly SIMD, as on such a processor.
 here=$(dirname "${BASH_SOURCE[0]}")
+wasm_simd=${wasm_simd:-on}
 
 browser_start() {
     local show=--app=$1
@@ -22,6 +23,7 @@ browser_start() {
 }
 
 page_eval() { /usr/bin/python3 "$here/cdp.py" "$browser_dir" eval "$1"; }
+touch_tap() { /usr/bin/python3 "$here/cdp.py" "$browser_dir" tap "$1" "$2"; }
 
 # shellcheck source=page.sh
 source "$here/page.sh"

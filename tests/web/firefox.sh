@@ -4,6 +4,7 @@
 # browsers (page.sh).
 #   PROFILE ARGS: the built web folder
 here=$(dirname "${BASH_SOURCE[0]}")
+wasm_simd=on
 
 # Firefox names its window after the page, then itself.
 title_suffix=' — Mozilla Firefox'

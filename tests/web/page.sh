@@ -13,14 +13,17 @@
 #   title_prefix, title_suffix  what the browser adds to the page's title in
 #                               its window's (patterns, as xdotool reads them)
 #   browser_helpers             processes to end with the test (a driver)
-#   wasm_simd=off               when it has started the browser without
+#   wasm_simd=on|off            whether it has started the browser with
 #                               WebAssembly SIMD: the page must then load its
-#                               portable build
+#                               SIMD build, or its portable one (unset: as the
+#                               browser validates a SIMD module)
 #   field_limit=N WHY           where the engine keeps at most N characters in
 #                               a text field: the long text is checked cut there
 #   offline_unchecked=WHY       where the offline check cannot run
-# and may define after_address_typed, for a browser that keeps the keyboard
-# in its location bar once an address is typed there.
+# and may define touch_tap ID FRACTION, a tap on element ID at FRACTION of
+# its width on a touch screen the browser emulates, and after_address_typed,
+# for a browser that keeps the keyboard in its location bar once an address
+# is typed there.
 # then sources this, with the profile's own arguments:
 #   PROFILE ARGS: the built web folder
 # Run inside dbus-run-session --config-file=session-bus.conf, which gives the
@@ -80,7 +83,8 @@ check_requests() {
         [ "$method" = GET ] && [[ "$code" =~ ^(200|304)$ ]] && [ -f "$web/${path:-index.html}" ] ||
             strays+=" $method /$path $code"
     done < <(sed -nE 's|.*"([A-Z]+) ([^ ]*) HTTP/[0-9.]+" ([0-9]+).*|\1 \2 \3|p' "$browser_dirs/server.log")
-    [ -z "$strays" ] && pass "the server was asked for the folder's own files only ($count requests)" ||
+    [ -z "$strays" ] &&
+        pass "this test's server was asked for the folder's own files only ($count requests; it sees no other server's)" ||
         fail "the server was asked for:$strays"
 }
 serve_start
@@ -141,18 +145,20 @@ table_rows() {
 check_frame() {
     page_holds "document.readyState === 'complete' && !document.getElementById('frmVorbix').hidden" ||
         fail "the page did not show the form"
-    # The loader picks a build by what the browser offers: say which it took,
-    # and where the browser was started without SIMD, check that it took the
-    # portable one.
-    local loaded
+    # The loader picks a build by what the browser offers: where it offers
+    # WebAssembly SIMD (a profile says so, or the browser validates a SIMD
+    # module), the SIMD build; where it was started without, the portable one.
+    local loaded simd=${wasm_simd:-}
     loaded=$(page_eval "performance.getEntriesByType('resource')
         .map((r) => r.name.split('/').pop()).filter((n) => n.endsWith('.wasm')).join(' ')")
-    if [ "${wasm_simd:-}" = off ]; then
-        [ "$loaded" = quorvane-portable.wasm ] && pass "without WebAssembly SIMD the page runs $loaded" ||
-            fail "without WebAssembly SIMD the page runs '$loaded', not quorvane-portable.wasm"
-    else
-        echo "info: the page runs $loaded"
-    fi
+    [ -n "$simd" ] || simd=$(page_eval "WebAssembly.validate(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0,
+        1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 22, 1, 20, 0, 253, 12].concat(new Array(16).fill(0), [11])))
+        ? 'on' : 'off'")
+    local expected=quorvane-simd128
+    [ "$simd" = off ] && expected=quorvane-portable
+    [[ "$loaded" =~ ^$expected\.[0-9a-f]{16}\.wasm$ ]] &&
+        pass "with WebAssembly SIMD $simd the page runs $loaded" ||
+        fail "with WebAssembly SIMD $simd the page runs '$loaded', not $expected.HASH.wasm"
     local title
     title=$(page_eval document.title)
     [ "$title" = "Quorvane by Marbeck" ] && pass "the page's title is the window's: '$title'" ||
@@ -306,6 +312,8 @@ check_refused_copy() {
     xmessage -geometry +0+0 'Another window' &
     local other=$!
     if page_holds '!document.hasFocus()'; then
+        # Emptied first, so that only what this Copy announces can pass.
+        page_eval "document.getElementById('status').textContent = ''" >/dev/null
         refused_copy_click
         local said
         page_holds "document.getElementById('status').textContent.startsWith('Nothing was copied')"
@@ -323,6 +331,115 @@ check_refused_copy() {
     expect_active "the page has the keyboard again"
     keys alt+o
     expect_clipboard "with the keyboard back, Copy copies" '23fu53d'
+}
+
+# fresh_window: the page loaded afresh where the browser still shows it.
+fresh_window() {
+    wait_exit 0
+    if [ "$code" != running ] || [ -z "$(find_window '^Quorvane by Marbeck$')" ]; then
+        program_stop
+        start_app || return
+    else
+        page_eval "(() => { window.quorvaneStale = true; setTimeout(() => location.reload()); })()" >/dev/null
+    fi
+    # The window has its title before the page has made its controls.
+    page_holds "!window.quorvaneStale && document.readyState === 'complete' &&
+        !document.getElementById('frmVorbix').hidden && document.hasFocus() &&
+        document.activeElement.id === 'txtType'" || { fail "the page did not load afresh"; return 1; }
+}
+
+# pointer_calibrate: where the page's viewport lies in its window, from a
+# move of the pointer that the page sees.
+pointer_offset='0 0'
+pointer_calibrate() {
+    page_eval "(() => { window.quorvaneMoved = '';
+        addEventListener('mousemove', (e) => { window.quorvaneMoved = e.clientX + ' ' + e.clientY; }); })()" >/dev/null
+    xdotool mousemove --window "$window" 150 150
+    sleep 0.2
+    xdotool mousemove --window "$window" 160 160
+    page_holds "window.quorvaneMoved !== ''" || fail "the page saw no move of the pointer"
+    local x y
+    read -r x y < <(page_eval window.quorvaneMoved)
+    pointer_offset="$((160 - x)) $((160 - y))"
+}
+# pointer_at ID FRACTION: the point of element ID at FRACTION of its width,
+# half way down, in the window's coordinates.
+pointer_at() {
+    local x y
+    read -r x y < <(page_eval "(() => { const r = document.getElementById('$1').getBoundingClientRect();
+        return Math.round(r.left + r.width * $2) + ' ' + Math.round(r.top + r.height / 2); })()")
+    echo "$((x + ${pointer_offset% *})) $((y + ${pointer_offset#* }))"
+}
+# click_at ID FRACTION: a real click of the mouse there.
+click_at() {
+    # shellcheck disable=SC2046
+    xdotool mousemove --window "$window" $(pointer_at "$1" "$2") click 1
+}
+
+# expect_caret DESCRIPTION ID: ID has the focus and nothing selected, a
+# moment after the pointer placed the caret.
+expect_caret() {
+    sleep 0.5
+    local seen focused start end
+    seen=$(program_probe | awk -F'\t' -v name="$2" '$1 == name { print $3, $4, $5 }')
+    read -r focused start end <<<"$seen"
+    [ "$focused" = 1 ] && [ "$start" = "$end" ] && pass "$1: the caret at $start, nothing selected" ||
+        fail "$1: focused, selection start and end: '$seen'"
+}
+
+# expect_all DESCRIPTION ID LENGTH: ID has the focus and its whole text selected.
+expect_all() {
+    expect "$1: the focus" "$2" 3 1 && expect "$1: selected from the start" "$2" 4 0 &&
+        expect "$1: to the end" "$2" 5 "$3"
+}
+
+# check_pointer: a field focused by a click or a tap selects its text, as
+# the desktop programs' do, once: the next click or tap places the caret. A
+# press that focuses a field and is released outside it leaves nothing
+# behind to select on a later click. With the real pointer, and where the
+# profile has one (touch_tap ID FRACTION), on an emulated touch screen.
+check_pointer() {
+    fresh_window || return
+    pointer_calibrate
+    type_text 'Point here'
+    keys Tab
+    expect "the focus has left the input" txtType 3 0
+    click_at txtType 0.5
+    expect_all "a click into the input selects its text" txtType 10
+    click_at txtType 0.2
+    expect_caret "the next click into it places the caret" txtType
+    keys Tab
+    expect "the focus has left the input again" txtType 3 0
+    # shellcheck disable=SC2046
+    xdotool mousemove --window "$window" $(pointer_at txtType 0.5) mousedown 1 \
+        mousemove --window "$window" $(pointer_at cmdConvert 0.5) mouseup 1
+    expect_all "a press in the input released outside it selects its text" txtType 10
+    click_at txtType 0.2
+    expect_caret "and leaves nothing behind: the next click places the caret" txtType
+    keys alt+c
+    expect "converted for the result's checks" txtVorbix 6 'P01n7 h323'
+    click_at txtVorbix 0.2
+    expect_caret "a click into the result places the caret" txtVorbix
+    if declare -F touch_tap >/dev/null; then
+        keys alt+l
+        type_text 'Tap here'
+        keys Tab
+        expect "the focus has left the input before the taps" txtType 3 0
+        touch_tap txtType 0.5
+        expect_all "a tap into the input selects its text" txtType 8
+        # A tap on selected text keeps it selected in Chromium, as on a
+        # phone, whoever selected it: the caret is put at the end first.
+        keys End
+        touch_tap txtType 0.1
+        expect_caret "the next tap into it places the caret" txtType
+        keys alt+c
+        expect "converted for the result's tap" txtVorbix 6 '74p h323'
+        touch_tap txtVorbix 0.2
+        expect_caret "a tap into the result places the caret" txtVorbix
+    else
+        echo "info: no emulated touch screen here: taps are checked in Chromium"
+    fi
+    program_stop
 }
 
 # In an ordinary tab that has been somewhere else first, browsers refuse to
@@ -428,9 +545,14 @@ program_more_checks() {
     stop_browser
     # What follows does not depend on the build the page runs.
     if [ "${wasm_simd:-}" = off ]; then
-        echo "info: the end in a tab and the offline visit are checked in the run with SIMD"
-        return
+        echo "info: pointers, layouts, the end in a tab and the offline visit are checked in the run with SIMD"
+    else
+        check_pointer
+        check_ended_in_tab
+        check_layouts
+        check_offline
     fi
-    check_ended_in_tab
-    check_offline
+    # Every run asks the server what it was asked for (the offline visit
+    # stops it earlier, and asks then).
+    [ -z "$server_pid" ] || serve_stop
 }

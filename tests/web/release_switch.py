@@ -1,140 +1,155 @@
 #!/usr/bin/python3
-"""A new release served where an old one was visited: the page open from the
-old release goes on with the old release's files only, the new one is cached
-whole beside it, and once no page of the old one is open the new one takes
-over and the old cache is gone. In headless Chromium, driven over its
-DevTools protocol.
-  release_switch.py BUILT_WEB_FOLDER"""
-import functools
-import http.server
+"""A new release served over a visited one, its page, style sheet, glue and
+module all changed, as a site owner copies it over the old: the page open
+from the old release goes on with the old release's files only, the new one
+is cached whole beside it, and once no page of the old one is open the new
+one takes over and the old cache is gone. Without the service worker too,
+the page loads one release's files, never the glue of one with the module
+of the other. In headless Chromium, driven over its DevTools protocol.
+  release_switch.py BUILT_WEB_FOLDER BUILD_FOLDER PAGE_SOURCE ICONS VERSION
+Release B is put together by the build's own step (assemble.cmake) from the
+same files, each marked."""
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
 from checks import check, done  # noqa: E402
-
-
-
-def serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def start_chromium(profile):
-    process = subprocess.Popen(
-        ["chromium", "--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
-         "--no-first-run", "--disable-background-networking", "--disable-component-update",
-         "--disable-sync", "--disable-features=BackForwardCache",
-         "--remote-debugging-port=0", f"--user-data-dir={profile}", "about:blank"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(300):
-        if os.path.exists(f"{profile}/DevToolsActivePort"):
-            try:
-                host = cdp.endpoint(profile)
-                return process, cdp.Session(cdp.page_target(host)["webSocketDebuggerUrl"])
-            except (OSError, LookupError, ValueError):
-                pass
-        time.sleep(0.1)
-    raise SystemExit("Chromium gave no DevTools endpoint")
-
-
-def evaluate(session, expression):
-    result = session.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
-    if "exceptionDetails" in result:
-        return f"exception: {result['exceptionDetails'].get('exception', {}).get('description')}"
-    return result["result"].get("value")
-
-
-def wait_for(session, expression, seconds=30):
-    """Polls until the expression gives true; answers whether it did."""
-    for _ in range(seconds * 5):
-        if evaluate(session, expression) is True:
-            return True
-        time.sleep(0.2)
-    return False
-
-
-def visit(session, url):
-    session.call("Page.navigate", url=url)
-    wait_for(session, "document.readyState === 'complete' && location.href === " + repr(url))
-
+from headless import (ACTIVE, CACHES, CONVERTED, WORKS, evaluate, serve, start_chromium, stop,  # noqa: E402
+                      stop_chromium, visit, wait_for)
 
 # What the page and its style sheet say of the release they came from.
 MARKS = """(async () => {
-  const css = await (await fetch('quorvane.css')).text();
+  const css = await (await fetch(document.querySelector('link[rel=stylesheet]').href)).text();
   const page = document.documentElement.outerHTML;
   return [page.includes('release B') ? 'B' : 'A', css.includes('release B') ? 'B' : 'A'].join(' ');
 })()"""
-CACHES = "caches.keys().then((names) => names.map((name) => name.split(' ').pop()).sort().join(' '))"
-ACTIVE = "navigator.serviceWorker.getRegistration().then((r) => !!r && !!r.active && r.active.state === 'activated')"
+# The files named by their content that the page loaded.
+LOADED = """performance.getEntriesByType('resource').map((r) => r.name.split('/').pop().split('?')[0])
+  .filter((name) => /\\.[0-9a-f]{16}\\./.test(name))"""
 WAITING = "navigator.serviceWorker.getRegistration().then((r) => !!r && !!r.waiting)"
 
 
-def main():
-    built = sys.argv[1]
-    work = tempfile.mkdtemp(prefix="quorvane-release.")
+def release(folder):
+    with open(f"{folder}/service-worker.js", encoding="utf-8") as file:
+        return re.search(r"const RELEASE = '([^']+)'", file.read()).group(1)
+
+
+def assemble_b(work, build, page_source, icons, version):
+    """Release B: the page, its style sheet, every glue and every module
+    changed (a comment; a custom section), put together as a release is."""
+    page = f"{work}/page-b"
+    shutil.copytree(page_source, page)
+    for name, old, new in (("index.html", "</body>", "<!-- release B --></body>"),
+                           ("quorvane.css", ":root {", "/* release B */\n:root {")):
+        with open(f"{page}/{name}", encoding="utf-8") as file:
+            text = file.read()
+        with open(f"{page}/{name}", "w", encoding="utf-8") as file:
+            file.write(text.replace(old, new, 1))
+    modules = f"{work}/build-b"
+    for variant in os.listdir(build):
+        if not re.fullmatch(r"web-(simd128|portable)", variant):
+            continue
+        os.makedirs(f"{modules}/{variant}/ui/web")
+        for name in (f"quorvane-{variant[4:]}.js", f"quorvane-{variant[4:]}.wasm"):
+            shutil.copy(f"{build}/{variant}/ui/web/{name}", f"{modules}/{variant}/ui/web/{name}")
+        with open(f"{modules}/{variant}/ui/web/quorvane-{variant[4:]}.js", "a", encoding="utf-8") as file:
+            file.write("\n// release B\n")
+        with open(f"{modules}/{variant}/ui/web/quorvane-{variant[4:]}.wasm", "ab") as file:
+            file.write(b"\x00\x09\x07releaseB")  # a custom section named "release", holding "B"
+    subprocess.run(["cmake", f"-DSOURCE={page}", f"-DICONS={icons}", f"-DBUILD={modules}", f"-DVERSION={version}",
+                    f"-DOUTPUT={work}/b", "-P", f"{page_source}/assemble.cmake"], check=True, stdout=subprocess.DEVNULL)
+    return f"{work}/b"
+
+
+def hashed(folder):
+    return {n for n in os.listdir(folder) if re.search(r"\.[0-9a-f]{16}\.", n)}
+
+
+def check_one_release(what, session, files_a, files_b, expected):
+    """The page's marks and every content-named file it loaded are of the
+    expected release alone, its glue and module among them, and it works."""
+    loaded = set(evaluate(session, LOADED) or [])
+    own = files_a if expected == "A" else files_b
+    check(f"{what}: the page and its style sheet are release {expected}'s", evaluate(session, MARKS),
+          f"{expected} {expected}")
+    check(f"{what}: every file it loaded is release {expected}'s, glue and module among them",
+          (sorted(loaded - own), any(n.endswith(".js") and n.startswith("quorvane-") for n in loaded),
+           any(n.endswith(".wasm") for n in loaded)), ([], True, True))
+    check(f"{what}: it works", evaluate(session, WORKS), CONVERTED)
+
+
+def with_service_worker(work, built, b, files_a, files_b):
     site = f"{work}/site"
     shutil.copytree(built, site)
-    worker = open(f"{site}/service-worker.js", encoding="utf-8").read()
-    release_a = re.search(r"const RELEASE = '([^']+)'", worker).group(1)
-    release_b = release_a + "-b"
+    release_a, release_b = release(built), release(b)
     server = serve(site)
-    url = f"http://127.0.0.1:{server.server_address[1]}/"
     chromium, session = start_chromium(f"{work}/profile")
     try:
-        session.call("Page.enable")
-        visit(session, url)
+        visit(session, server.url)
         check("the first visit's service worker is activated", wait_for(session, ACTIVE), True)
         check("one cache, named by the release", evaluate(session, CACHES), release_a)
+        check_one_release("the first visit", session, files_a, files_b, "A")
 
-        # Release B: other bytes in two files, and a service worker naming it.
-        for name, old, new in (("index.html", "</body>", "<!-- release B --></body>"),
-                               ("quorvane.css", ":root {", "/* release B */\n:root {")):
-            with open(f"{site}/{name}", encoding="utf-8") as file:
-                text = file.read()
-            with open(f"{site}/{name}", "w", encoding="utf-8") as file:
-                file.write(text.replace(old, new, 1))
-        with open(f"{site}/service-worker.js", "w", encoding="utf-8") as file:
-            file.write(worker.replace(release_a, release_b))
-
+        shutil.copytree(b, site, dirs_exist_ok=True)
         session.call("Page.reload", ignoreCache=False)
         wait_for(session, "document.readyState === 'complete'")
         check("the new release is found and waits", wait_for(session, WAITING), True)
-        check("both releases cached, side by side", evaluate(session, CACHES), f"{release_a} {release_b}")
-        check("the open page and its fetches stay with the old release", evaluate(session, MARKS), "A A")
-        check("and it still converts", evaluate(session, "(() => { txtType.value = 'Great Success';"
-                                                          " cmdConvert.click(); return txtVorbix.value; })()"),
-              "62347 5ucc355")
+        check("both releases cached, side by side", evaluate(session, CACHES),
+              " ".join(sorted([release_a, release_b])))
+        check_one_release("the open page, reloaded", session, files_a, files_b, "A")
 
         # No page of the old release open: the new one takes over, as soon
         # as the browser has seen the last one go.
         for _ in range(10):
             visit(session, "about:blank")
             time.sleep(1)
-            visit(session, url)
+            visit(session, server.url)
             if evaluate(session, "navigator.serviceWorker.getRegistration().then((r) => !r.waiting)"):
                 break
-        check("the next visit has the new release's files", evaluate(session, MARKS), "B B")
+        check_one_release("the next visit", session, files_a, files_b, "B")
         check("only the new release's cache is left",
               wait_for(session, f"{CACHES}.then((names) => names === {release_b!r})") and release_b, release_b)
     finally:
-        chromium.terminate()
-        chromium.wait(timeout=30)
-        server.shutdown()
+        stop_chromium(chromium)
+        stop(server)
+
+
+def without_service_worker(work, built, b, files_a, files_b):
+    site = f"{work}/site-plain"
+    shutil.copytree(built, site)
+    server = serve(site)
+    chromium, session = start_chromium(f"{work}/profile-plain")
+    try:
+        session.call("Network.enable")
+        session.call("Network.setBypassServiceWorker", bypass=True)
+        visit(session, server.url)
+        check_one_release("without the service worker, the first visit", session, files_a, files_b, "A")
+        shutil.copytree(b, site, dirs_exist_ok=True)
+        session.call("Page.reload", ignoreCache=False)
+        wait_for(session, "document.readyState === 'complete'")
+        check_one_release("without the service worker, reloaded over the HTTP cache", session, files_a, files_b, "B")
+    finally:
+        stop_chromium(chromium)
+        stop(server)
+
+
+def main():
+    built, build, page_source, icons, version = sys.argv[1:]
+    work = tempfile.mkdtemp(prefix="quorvane-release.")
+    try:
+        b = assemble_b(work, build, page_source, icons, version)
+        files_a, files_b = hashed(built), hashed(b)
+        modules = {"quorvane-simd128.js", "quorvane-simd128.wasm", "quorvane-portable.js", "quorvane-portable.wasm"}
+        renamed = {re.sub(r"\.[0-9a-f]{16}\.", ".", n) for n in files_b - files_a}
+        check("release B's glue and modules are named anew", sorted(renamed & modules), sorted(modules))
+        with_service_worker(work, built, b, files_a, files_b)
+        without_service_worker(work, built, b, files_a, files_b)
+    finally:
         shutil.rmtree(work, ignore_errors=True)
     return done()
 

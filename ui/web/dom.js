@@ -64,12 +64,37 @@ mergeInto(LibraryManager.library, {
       return caption[at + 1].toUpperCase();
     },
 
+    // The letter a key types, as the desktop programs take it: the key's own
+    // letter in the keyboard's layout, wherever that puts it. On macOS
+    // Option changes what a key types (Option+Q types œ), so there the
+    // letter comes from the layout's map where the browser offers one.
+    layout: null,
+    readLayout: function() {
+      if (!navigator.keyboard || !navigator.keyboard.getLayoutMap) return;
+      navigator.keyboard.getLayoutMap().then((map) => { QuorvaneDom.layout = map; }, () => {});
+    },
+    letter: function(event) {
+      let typed = event.key;
+      if (QuorvaneDom.onMac() && QuorvaneDom.layout && QuorvaneDom.layout.has(event.code)) {
+        typed = QuorvaneDom.layout.get(event.code);
+      }
+      if (typed.length === 1 && /^[a-z]$/i.test(typed)) return typed.toUpperCase();
+      // A layout of another script (Cyrillic, Greek) has no such letters:
+      // there, as on the desktop, the key of the US layout's place counts;
+      // and on macOS without a map, where Option has changed the character.
+      const latinless = typed.length === 1 && typed.toLowerCase() !== typed.toUpperCase();
+      if ((latinless || (QuorvaneDom.onMac() && !QuorvaneDom.layout)) && /^Key[A-Z]$/.test(event.code)) {
+        return event.code.slice(3);
+      }
+      return '';
+    },
+
     onKeyDown: function(event) {
       const chord = QuorvaneDom.onMac() ? event.ctrlKey && event.altKey && !event.metaKey
                                     : event.altKey && !event.ctrlKey && !event.metaKey;
-      if (!chord || !event.code.startsWith('Key')) return;
-      const letter = event.code.slice(3);
-      const button = QuorvaneDom.controls.find((c) => c.dataset.accessKey === letter);
+      if (!chord) return;
+      const letter = QuorvaneDom.letter(event);
+      const button = letter && QuorvaneDom.controls.find((c) => c.dataset.accessKey === letter);
       if (!button) return;
       event.preventDefault();
       if (button.disabled || QuorvaneDom.ended || document.querySelector('dialog[open]')) return;
@@ -78,16 +103,28 @@ mergeInto(LibraryManager.library, {
       button.click();
     },
 
-    // A click that focuses a field goes on to place the caret: the focus is
-    // reported after it, so that what the handler selects stays selected.
+    // A press of a mouse button that focuses a field goes on to place the
+    // caret, so the focus is reported once the press is over, wherever it
+    // ends, and what the handler selects stays selected. A tap comes as such
+    // a press too, pressed and released at once after the touch has ended.
+    pressing: false,
+    afterPress: null,
+    onPress: function(event) {
+      const D = QuorvaneDom;
+      const then = D.afterPress;
+      // A new press drops what an earlier one left waiting, had its release
+      // gone unseen: it must not select what this press places a caret in.
+      D.afterPress = null;
+      D.pressing = event.type === 'mousedown';
+      if (then && !D.pressing) setTimeout(then);
+    },
     onFocus: function(control, element) {
-      if (!element.matches(':active')) {
-        QuorvaneDom.raise(control, QuorvaneDom.GOT_FOCUS);
-        return;
-      }
-      element.addEventListener('pointerup', () => {
-        setTimeout(() => QuorvaneDom.raise(control, QuorvaneDom.GOT_FOCUS));
-      }, {once: true});
+      const D = QuorvaneDom;
+      const report = () => {
+        if (document.activeElement === element) D.raise(control, D.GOT_FOCUS);
+      };
+      if (D.pressing) D.afterPress = report;
+      else report();
     },
 
     announce: function(words) {
@@ -105,6 +142,12 @@ mergeInto(LibraryManager.library, {
     if (!D.form) {
       D.form = document.getElementById('frmVorbix');
       document.addEventListener('keydown', D.onKeyDown, true);
+      window.addEventListener('mousedown', D.onPress, true);
+      window.addEventListener('mouseup', D.onPress, true);
+      if (D.onMac()) {
+        D.readLayout();
+        window.addEventListener('focus', D.readLayout);  // the layout may change elsewhere
+      }
     }
     const px = (twips) => `${twips / D.TWIPS_PER_PIXEL}px`;
     let element;
@@ -258,7 +301,8 @@ mergeInto(LibraryManager.library, {
       dialog.append(titleBar, body, buttons);
       const before = document.activeElement;
       dialog.addEventListener('keydown', (event) => {
-        const chosen = Array.from(buttons.children).find((b) => event.code === `Key${b.dataset.accessKey}`);
+        const letter = D.letter(event);
+        const chosen = letter && Array.from(buttons.children).find((b) => b.dataset.accessKey === letter);
         if (chosen && !event.ctrlKey && !event.metaKey) {
           event.preventDefault();
           chosen.click();

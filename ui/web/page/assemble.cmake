@@ -1,6 +1,7 @@
 # Puts the web edition together in one folder that any static web server can
 # serve from any path: the page's own files, both builds' modules, the icons,
-# and a service worker that names the release by the hash of all of them.
+# each named by its content but for the page and its manifest, and a service
+# worker that names the release by the hash of all of them.
 #   cmake -DSOURCE=ui/web/page -DICONS=build/icon/web -DBUILD=build -DVERSION=1.00
 #         -DOUTPUT=build/web -P assemble.cmake
 # The modules are those of the builds in BUILD/web-*.
@@ -12,6 +13,35 @@ file(GLOB icons ${ICONS}/*.png)
 file(COPY ${icons} DESTINATION ${OUTPUT})
 file(GLOB modules ${BUILD}/web-*/ui/web/quorvane-*.js ${BUILD}/web-*/ui/web/quorvane-*.wasm)
 file(COPY ${modules} DESTINATION ${OUTPUT})
+
+# Every file but the page, its manifest and the service worker is named by
+# its content (NAME.HASH.EXT), and the files that name it are rewritten to
+# match, before their own names are taken from their content: a browser's
+# HTTP cache then cannot pair one release's glue with another's module, nor
+# the page with another release's style sheet. Leaves first: the modules,
+# images and style sheet; then the glue, which names its module and the
+# question's icon; then the loader, which names the glue.
+set(texts index.html manifest.webmanifest)
+file(GLOB glue RELATIVE ${OUTPUT} ${OUTPUT}/quorvane-*.js)
+file(GLOB leaves RELATIVE ${OUTPUT} ${OUTPUT}/*.wasm ${OUTPUT}/*.png ${OUTPUT}/*.svg ${OUTPUT}/*.css)
+list(SORT glue)
+list(SORT leaves)
+list(APPEND texts ${glue} loader.js)
+foreach(file IN LISTS leaves glue ITEMS loader.js)
+  file(SHA256 ${OUTPUT}/${file} hash)
+  string(SUBSTRING ${hash} 0 16 hash)
+  string(REGEX REPLACE "^(.*)(\\.[^.]+)$" "\\1.${hash}\\2" named ${file})
+  file(RENAME ${OUTPUT}/${file} ${OUTPUT}/${named})
+  list(REMOVE_ITEM texts ${file})
+  foreach(text IN LISTS texts)
+    file(READ ${OUTPUT}/${text} content)
+    string(REPLACE "\"${file}\"" "\"${named}\"" changed "${content}")
+    string(REPLACE "'${file}'" "'${named}'" changed "${changed}")
+    if(NOT changed STREQUAL content)
+      file(WRITE ${OUTPUT}/${text} "${changed}")
+    endif()
+  endforeach()
+endforeach()
 
 # The release: the version and a hash over every file's name and content.
 file(GLOB files RELATIVE ${OUTPUT} ${OUTPUT}/*)

@@ -1,0 +1,113 @@
+"""Headless Chromium over its DevTools protocol and a test server on
+127.0.0.1, for the web tests that serve the built folder as hosts do."""
+import functools
+import http.server
+import os
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder, handler=QuietHandler, port=0):
+    """Serves folder on 127.0.0.1 (a port of its own, or the one given, so
+    that a restarted server keeps the origin); the server's address is
+    server.url."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(handler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server.url = f"http://127.0.0.1:{server.server_address[1]}/"
+    return server
+
+
+def stop(server):
+    server.shutdown()
+    server.server_close()
+
+
+def start_chromium(profile):
+    process = subprocess.Popen(
+        ["chromium", "--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
+         "--no-first-run", "--disable-background-networking", "--disable-component-update",
+         "--disable-sync", "--disable-features=BackForwardCache",
+         "--remote-debugging-port=0", f"--user-data-dir={profile}", "about:blank"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(300):
+        if os.path.exists(f"{profile}/DevToolsActivePort"):
+            try:
+                host = cdp.endpoint(profile)
+                session = cdp.Session(cdp.page_target(host)["webSocketDebuggerUrl"])
+                session.call("Page.enable")
+                return process, session
+            except (OSError, LookupError, ValueError):
+                pass
+        time.sleep(0.1)
+    raise SystemExit("Chromium gave no DevTools endpoint")
+
+
+def stop_chromium(process):
+    process.terminate()
+    process.wait(timeout=30)
+
+
+def evaluate(session, expression):
+    result = session.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+    if "exceptionDetails" in result:
+        return f"exception: {result['exceptionDetails'].get('exception', {}).get('description')}"
+    return result["result"].get("value")
+
+
+def wait_for(session, expression, seconds=30):
+    """Polls until the expression gives true; answers whether it did."""
+    for _ in range(seconds * 5):
+        if evaluate(session, expression) is True:
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def visit(session, url, landing=None):
+    """Goes to url; answers the error that kept the page from loading, or
+    None once it has loaded (at landing, where a redirect takes it)."""
+    error = session.call("Page.navigate", url=url).get("errorText")
+    if error:
+        return error
+    landing = landing or url
+    loaded = wait_for(session, f"document.readyState === 'complete' && location.href === {landing!r}", 15)
+    return None if loaded else f"not loaded: {evaluate(session, 'location.href')}"
+
+
+# Whether the page runs: shown, and converting a sentence.
+WORKS = """new Promise((done) => {
+  const tries = (left) => {
+    const input = document.getElementById('txtType');
+    if (input && !document.getElementById('frmVorbix').hidden) {
+      input.value = 'Great Success';
+      document.getElementById('cmdConvert').click();
+      done(document.getElementById('txtVorbix').value);
+    } else if (left) setTimeout(() => tries(left - 1), 200);
+    else done('the form never showed');
+  };
+  tries(50);
+})"""
+CONVERTED = "62347 5ucc355"
+CACHES = "caches.keys().then((names) => names.map((name) => name.split(' ').pop()).sort().join(' '))"
+ACTIVE = ("navigator.serviceWorker.getRegistration()"
+          ".then((r) => !!r && !!r.active && r.active.state === 'activated')")
+# The state the page's service worker ends its install in: activated, or
+# redundant where the install failed.
+SETTLED = """navigator.serviceWorker.register('service-worker.js').then((r) => new Promise((done) => {
+  const worker = r.installing || r.waiting || r.active;
+  const settled = () => {
+    if (worker.state === 'activated' || worker.state === 'redundant') done(worker.state);
+  };
+  worker.addEventListener('statechange', settled);
+  settled();
+}))"""

@@ -1,0 +1,114 @@
+#!/usr/bin/python3
+"""The built folder on static hosts that do not serve it as it is, in
+headless Chromium:
+- one that redirects /index.html to /: the page opens from either address,
+  online and with the server stopped, and no navigation meets a redirect
+  the service worker kept;
+- one that refuses one file: the page still works online, the service
+  worker keeps nothing (no cache, not even an empty one), and with the
+  server stopped the page does not open as if it worked offline.
+  hosts.py BUILT_WEB_FOLDER"""
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, done  # noqa: E402
+from headless import (ACTIVE, CACHES, CONVERTED, SETTLED, WORKS, QuietHandler, evaluate, serve,  # noqa: E402
+                      start_chromium, stop, stop_chromium, visit, wait_for)
+
+
+class Redirecting(QuietHandler):
+    """Sends /index.html on to /, as many hosts do."""
+
+    def do_GET(self):
+        path = self.path.split("?")[0]
+        if path.endswith("/index.html"):
+            self.send_response(301)
+            self.send_header("Location", path[:-len("index.html")])
+            self.end_headers()
+            return
+        super().do_GET()
+
+
+def refusing(name):
+    class Refusing(QuietHandler):
+        """Refuses one file, as a host that does not serve a type of file."""
+
+        def do_GET(self):
+            if self.path.split("?")[0] == "/" + name:
+                self.send_error(403)
+                return
+            super().do_GET()
+    return Refusing
+
+
+def redirecting_host(built, work):
+    server = serve(built, Redirecting)
+    url = server.url
+    chromium, session = start_chromium(f"{work}/redirecting")
+    serving = True
+    try:
+        check("redirecting host: /index.html opens the page at /", visit(session, url + "index.html", url), None)
+        check("redirecting host: the page works", evaluate(session, WORKS), CONVERTED)
+        check("redirecting host: the service worker is activated", wait_for(session, ACTIVE), True)
+        for online in (True, False):
+            if not online:
+                stop(server)
+                serving = False
+            state = "online" if online else "with the server stopped"
+            for address in ("", "index.html"):
+                check(f"redirecting host, {state}: the service worker's page at /{address} opens",
+                      visit(session, url + address), None)
+                check(f"redirecting host, {state}: and works",
+                      evaluate(session, WORKS + ".then((v) => navigator.serviceWorker.controller ? v : 'uncontrolled')"),
+                      CONVERTED)
+    finally:
+        stop_chromium(chromium)
+        if serving:
+            stop(server)
+
+
+def refusing_host(built, work):
+    # A file the page needs in no browser here: the portable build's module.
+    refused = next(n for n in os.listdir(built) if re.fullmatch(r"quorvane-portable\..*\.wasm", n))
+    server = serve(built, refusing(refused))
+    url = server.url
+    chromium, session = start_chromium(f"{work}/refusing")
+    try:
+        check(f"a host refusing {refused}: the page opens", visit(session, url), None)
+        check("refusing host: the page works", evaluate(session, WORKS), CONVERTED)
+        # Registered again, as the page does, to follow its install to the end.
+        check("refusing host: the service worker's install fails", evaluate(session, SETTLED), "redundant")
+        check("refusing host: no service worker is left to take the page",
+              evaluate(session, "navigator.serviceWorker.getRegistration().then((r) => r === undefined)"), True)
+        check("refusing host: no cache is left", evaluate(session, CACHES), "")
+        check("refusing host: reloaded, the page works online", visit(session, url) or evaluate(session, WORKS),
+              CONVERTED)
+        stop(server)
+        # Past the browser's HTTP cache, which keeps what it likes: only a
+        # service worker would make the page open.
+        session.call("Network.enable")
+        session.call("Network.setCacheDisabled", cacheDisabled=True)
+        error = visit(session, url)
+        check("refusing host, with the server stopped: the page does not open as if it worked offline",
+              bool(error) and evaluate(session, "document.getElementById('frmVorbix') === null"), True)
+    finally:
+        stop_chromium(chromium)
+
+
+def main():
+    built = sys.argv[1]
+    work = tempfile.mkdtemp(prefix="quorvane-hosts.")
+    try:
+        redirecting_host(built, work)
+        refusing_host(built, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return done()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
