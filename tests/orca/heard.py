@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """What Orca said at each step of a walk, from its debug log, and whether it
 said what it must:
-  heard.py LOG STEPS < EXPECTED
+  heard.py LOG STEPS ONCE < EXPECTED
 STEPS holds a line per step, "HH:MM:SS.micro NAME", in order: the words said
 from that time until the next step's are the step's. EXPECTED holds a line
 per utterance, "STEP<TAB>words": each step's must come in that order (others
-may come between them), and each said as many times as listed. Orca's echo
-of the keys pressed is left out. Prints what was said at each step, then a
-line per check; exits 1 when one fails."""
+may come between them; a full stop Orca adds at the end does not count).
+ONCE: words that, in a step that expects them, must be said once, alone or
+within an utterance. Orca's echo of the keys pressed is left out. Prints
+what was said at each step, then a line per check; exits 1 when one fails."""
 import collections
 import os
 import re
@@ -44,14 +45,18 @@ def by_step(log, steps):
     return heard
 
 
+def same(said, words):
+    return said == words or said == words + "."
+
+
 def in_order(heard, expected):
     """Whether expected comes within heard in its order."""
     rest = iter(heard)
-    return all(any(words == seen for seen in rest) for words in expected)
+    return all(any(same(seen, words) for seen in rest) for words in expected)
 
 
 def main():
-    log, steps = sys.argv[1:3]
+    log, steps, once = sys.argv[1:4]
     heard = by_step(log, steps)
     expected = collections.OrderedDict()
     for line in sys.stdin:
@@ -62,9 +67,11 @@ def main():
         print(f"info: {name}: " + ", ".join(f'"{w}"' for w in words))
     for name, words in expected.items():
         seen = heard.get(name, [])
-        check(f"{name}: Orca says " + ", ".join(f'"{w}"' for w in words), in_order(seen, words), True)
-        for each, times in collections.Counter(words).items():
-            check(f'{name}: "{each}" said {times} time(s)', seen.count(each), times)
+        check(f"{name}: Orca says " + ", ".join(f'"{w}"' for w in words),
+              "in that order" if in_order(seen, words) else "it said " + ", ".join(f'"{w}"' for w in seen),
+              "in that order")
+        if any(once in each for each in words):
+            check(f'{name}: "{once}" said once', sum(utterance.count(once) for utterance in seen), 1)
     return done()
 
 

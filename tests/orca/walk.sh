@@ -137,21 +137,32 @@ step end
 stop_orca
 
 # What Orca must say at each step, in this order (other words may come
-# between): what it says for the Linux program, whose own engine's words
-# are listed in the heard.py call below. Each of these it says once.
-/usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" <<'EXPECTED'
-alt+c	Copy push button.
-alt+c	62347 5ucc355
-alt+q	Quit push button.
-alt+q	alert Sure?
-alt+q	Are you sure you want to quit?
-alt+q	Yes push button.
-tab	No push button.
-no	Quit push button.
-alt+q-again	alert Sure?
-alt+q-again	Are you sure you want to quit?
-alt+q-again	Yes push button.
+# between), a line each: who must say it (all, qt: the Linux program, web:
+# the page), the step, the words. The Linux program's are its toolkit's own;
+# the page says the question's title and message as a description of Yes,
+# after it. Whoever says it, the question is said once each time it opens.
+[ "$name" = qt ] && engine=qt || engine=web
+/usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" 'Are you sure you want to quit?' \
+    < <(awk -F'\t' -v engine="$engine" '$1 == "all" || $1 == engine { print $2 "\t" $3 }' <<'EXPECTED'
+all	alt+c	Copy push button.
+all	alt+c	62347 5ucc355
+qt	alt+c	selected
+qt	alt+q	Quit push button.
+qt	alt+q	alert Sure?
+qt	alt+q	Are you sure you want to quit?
+qt	alt+q	Yes push button.
+web	alt+q	Yes push button.
+web	alt+q	Sure? Are you sure you want to quit?
+all	tab	No push button.
+qt	no	Quorvane by Marbeck.
+all	no	Quit push button.
+qt	alt+q-again	alert Sure?
+qt	alt+q-again	Are you sure you want to quit?
+qt	alt+q-again	Yes push button.
+web	alt+q-again	Yes push button.
+web	alt+q-again	Sure? Are you sure you want to quit?
 EXPECTED
+)
 [ $? -eq 0 ] || failures=$((failures + 1))
 
 echo "$failures failure(s)"

@@ -52,6 +52,14 @@ def start_chromium(profile):
     raise SystemExit("Chromium gave no DevTools endpoint")
 
 
+def stop(chromium, server, folder):
+    """Ends Chromium and the server, and removes the folder they used."""
+    chromium.terminate()
+    chromium.wait(timeout=30)
+    server.shutdown()
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 def evaluate(session, expression):
     result = session.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
     if "exceptionDetails" in result:
@@ -132,10 +140,7 @@ def main():
         check("only the new release's cache is left",
               wait_for(session, f"{CACHES}.then((names) => names === {release_b!r})") and release_b, release_b)
     finally:
-        chromium.terminate()
-        chromium.wait(timeout=30)
-        server.shutdown()
-        shutil.rmtree(work, ignore_errors=True)
+        stop(chromium, server, work)
     return done()
 
 
