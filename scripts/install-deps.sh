@@ -29,6 +29,8 @@ packages=(
 )
 # The web edition's tests run under Node.js: Debian's, unless one is there.
 command -v node >/dev/null || packages+=(nodejs)
+# npm fetches the accessibility audit the page's tests run (axe-core).
+command -v npm >/dev/null || packages+=(npm)
 # The Linux program for arm64, cross-built and run under qemu, from Debian's
 # multi-arch arm64 libraries (on Ubuntu those come from ports.ubuntu.com,
 # which apt's sources must name for arm64).

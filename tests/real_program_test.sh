@@ -71,10 +71,11 @@ expect() {
 
 # expect_clipboard DESCRIPTION TEXT: the clipboard holds exactly TEXT.
 # A program may hand a new clipboard to the window system a moment later, so poll.
+# expect_clipboard WHAT TEXT [SECONDS]: waits up to SECONDS (10) for TEXT.
 expect_clipboard() {
     local expected_file=$shots/expected.txt seen_file=$shots/seen.txt
     printf '%s' "$2" >"$expected_file"
-    for _ in $(seq 50); do
+    for _ in $(seq $((${3:-10} * 5))); do
         if clipboard_read >"$seen_file" && cmp -s "$seen_file" "$expected_file"; then
             pass "$1"
             return 0

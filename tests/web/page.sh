@@ -294,8 +294,10 @@ check_million() {
         pass "a ${#million}-character text pastes in, ${#kept} characters kept" ||
         fail "pasted, the input holds $(page_eval "document.getElementById('txtType').value.length") characters"
     keys alt+c alt+o
+    # WebKitGTK takes over 10 s to convert and copy half a million
+    # characters while a screen reader's bus listens to the page.
     expect_clipboard "and is copied out converted, whole" \
-        "$(printf '%s' "$kept" | tr 'aAeEgGiIloOrRsStT' '44336611L00225577')"
+        "$(printf '%s' "$kept" | tr 'aAeEgGiIloOrRsStT' '44336611L00225577')" 60
 }
 
 # refused_copy_click: clicks Copy as the browser refuses it the clipboard:

@@ -192,6 +192,12 @@ mergeInto(LibraryManager.library, {
       delete label.dataset.for;
     }
     document.title = UTF16ToString(title);
+    // The form is one window to screen readers, called by its title: they
+    // pass it every key and follow its focus, as on the desktop.
+    D.form.setAttribute('aria-label', document.title);
+    // Copy is described by the result it copies, which a screen reader then
+    // reads when Convert moves the focus there.
+    document.getElementById('cmdCopy').setAttribute('aria-describedby', 'txtVorbix');
     D.form.style.setProperty('--width', `${width / D.TWIPS_PER_PIXEL}px`);
     D.form.style.setProperty('--height', `${height / D.TWIPS_PER_PIXEL}px`);
     D.form.hidden = false;
@@ -287,6 +293,8 @@ mergeInto(LibraryManager.library, {
       body.append(words);
       const buttons = document.createElement('div');
       buttons.className = 'message-box-buttons';
+      // Its keys are the buttons', as in the window: screen readers pass them on.
+      buttons.setAttribute('role', 'application');
       const choices = (style & 0xF) === 4 ? [['&Yes', 6], ['&No', 7]] : [['OK', 1]];
       for (const choice of choices) {
         const caption = choice[0];
@@ -326,7 +334,11 @@ mergeInto(LibraryManager.library, {
       });
       document.body.append(dialog);
       dialog.showModal();
-      buttons.firstElementChild.focus();  // the first button is the default
+      // The first button is the default. Described by the question, it says
+      // it as it takes the focus, once, whatever a screen reader made of
+      // the dialog appearing.
+      buttons.firstElementChild.setAttribute('aria-describedby', 'message-box-title message-box-prompt');
+      buttons.firstElementChild.focus();
     }));
   },
 

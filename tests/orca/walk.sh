@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# What a blind user hears: the program driven by keys as such a user drives
+# it, with Orca, the GNOME desktop's screen reader, listening on the same
+# display, session bus and accessibility bus. Orca runs without braille and
+# without a sound device, and writes each utterance to its debug log with
+# the time it was said; each step is told apart by its time.
+#   walk.sh PROFILE SHOTS [--tab] PROFILE ARGS...
+# PROFILE is a real-program profile (tests/qt/program.sh, tests/web/*.sh):
+# what starts the program and reads its controls. --tab opens a browser's
+# page in an ordinary tab. Run under on_display.sh --wm.
+set -uo pipefail
+walk_dir=$(dirname "$0")
+profile=${1:?profile}
+shots=${2:?folder for logs}
+shift 2
+show=window
+if [ "${1:-}" = --tab ]; then
+    show=tab
+    shift
+fi
+name=$(basename "$(dirname "$profile")")
+[ "$(basename "$profile")" = program.sh ] || name+=-$(basename "$profile" .sh)
+[ "$show" = tab ] && name+=-tab
+mkdir -p "$shots"
+failures=0
+app_pid=
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+type_text() { xdotool type --delay 30 "$1"; }
+keys() { xdotool key "$@"; }
+find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+wait_exit() {
+    code=running
+    for _ in $(seq $(($1 * 10 + 1))); do
+        if ! kill -0 "$app_pid" 2>/dev/null; then
+            wait "$app_pid"
+            code=$?
+            return
+        fi
+        sleep 0.1
+    done
+}
+
+# A home of its own, for Orca's settings and the speech server's; then the
+# session bus, on which the profile starts the accessibility bus. (Orca
+# stalls on an accessibility bus started before the home changed.)
+home=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-orca.XXXXXX")
+export HOME=$home
+mkdir -p "$HOME/.config"
+cp -r "$walk_dir/speech-dispatcher" "$HOME/.config/"
+eval "$(dbus-launch --sh-syntax)"
+# shellcheck source=/dev/null
+source "$profile" "$@"
+profile_exit=$(trap -p EXIT)
+profile_exit=${profile_exit#"trap -- '"}
+profile_exit=${profile_exit%"' EXIT"}
+orca_pid=
+stop_orca() {
+    [ -n "$orca_pid" ] || return 0
+    kill "$orca_pid" 2>/dev/null
+    wait "$orca_pid" 2>/dev/null
+    orca_pid=
+    # The speech server Orca started; it would outlive the test otherwise.
+    local server
+    server=$(cat "$XDG_RUNTIME_DIR"/speech-dispatcher/pid/*.pid "$HOME"/.cache/speech-dispatcher/pid/*.pid 2>/dev/null)
+    [ -n "$server" ] && kill $server 2>/dev/null
+    return 0
+}
+trap "stop_orca; kill \$DBUS_SESSION_BUS_PID 2>/dev/null; $profile_exit; rm -rf '$home'" EXIT
+
+# Toolkits expose themselves to assistive technology when the desktop says one runs.
+gsettings set org.gnome.desktop.interface toolkit-accessibility true
+log=$shots/orca-$name.log
+rm -f "$log"
+orca --replace -d braille --debug-file "$log" >"$shots/orca-$name.out" 2>&1 &
+orca_pid=$!
+# Its log lags behind (it is written through a buffer): Orca is known to
+# listen once it has joined the accessibility bus, and has spoken a moment later.
+for _ in $(seq 150); do
+    /usr/bin/python3 -c 'import pyatspi, sys
+sys.exit(not any(app is not None and app.name == "orca" for app in pyatspi.Registry.getDesktop(0)))' 2>/dev/null &&
+        break
+    sleep 0.2
+done
+sleep 2
+kill -0 "$orca_pid" 2>/dev/null && pass "Orca runs" || fail "Orca ended: $(cat "$shots/orca-$name.out")"
+
+# step NAME: the words said from now on, until the next step, are NAME's.
+steps=$shots/orca-$name.steps
+: >"$steps"
+step() { echo "$(date +%H:%M:%S.%6N) $1" >>"$steps"; }
+# Orca speaks a moment after each key; 3 s is enough on a loaded machine.
+listen() { sleep 3; }
+
+step start
+if [ "$show" = tab ]; then browser_start "$page_url" tab; else program_start; fi
+window=
+for _ in $(seq 300); do
+    window=$(find_window '^Quorvane by Marbeck$')
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { fail "no window appeared"; exit 1; }
+for _ in $(seq 100); do
+    [ "$(program_probe 2>/dev/null | awk -F'\t' '$1 == "txtType" { print $3 }')" = 1 ] && break
+    sleep 0.2
+done
+listen
+
+step typed
+type_text 'Great Success'
+listen
+step alt+c
+keys alt+c
+listen
+step alt+q
+keys alt+q
+listen
+step tab
+keys Tab
+listen
+step no
+keys Return
+listen
+step alt+q-again
+keys alt+q
+listen
+step yes
+keys Return
+if [ "$show" = tab ]; then
+    listen
+else
+    wait_exit 15
+    [ "$code" = 0 ] && pass "Yes ends it with code 0" || fail "after Yes: $code"
+fi
+step end
+stop_orca
+
+# What Orca must say at each step, in this order (other words may come
+# between), a line each: who must say it (all, qt: the Linux program, web:
+# the page), the step, the words. The Linux program's are its toolkit's own;
+# the page says the question's title and message as a description of Yes,
+# after it. Whoever says it, the question is said once each time it opens.
+[ "$name" = qt ] && engine=qt || engine=web
+/usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" 'Are you sure you want to quit?' \
+    < <(awk -F'\t' -v engine="$engine" '$1 == "all" || $1 == engine { print $2 "\t" $3 }' <<'EXPECTED'
+all	alt+c	Copy push button.
+all	alt+c	62347 5ucc355
+qt	alt+c	selected
+qt	alt+q	Quit push button.
+qt	alt+q	alert Sure?
+qt	alt+q	Are you sure you want to quit?
+qt	alt+q	Yes push button.
+web	alt+q	Yes push button.
+web	alt+q	Sure? Are you sure you want to quit?
+all	tab	No push button.
+qt	no	Quorvane by Marbeck.
+all	no	Quit push button.
+qt	alt+q-again	alert Sure?
+qt	alt+q-again	Are you sure you want to quit?
+qt	alt+q-again	Yes push button.
+web	alt+q-again	Yes push button.
+web	alt+q-again	Sure? Are you sure you want to quit?
+EXPECTED
+)
+[ $? -eq 0 ] || failures=$((failures + 1))
+
+echo "$failures failure(s)"
+[ "$failures" -eq 0 ]
