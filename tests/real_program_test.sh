@@ -69,9 +69,9 @@ expect() {
     return 1
 }
 
-# expect_clipboard DESCRIPTION TEXT: the clipboard holds exactly TEXT.
-# A program may hand a new clipboard to the window system a moment later, so poll.
-# expect_clipboard WHAT TEXT [SECONDS]: waits up to SECONDS (10) for TEXT.
+# expect_clipboard DESCRIPTION TEXT [SECONDS]: the clipboard holds exactly TEXT.
+# A program may hand a new clipboard to the window system a moment later, so
+# poll, for up to SECONDS (10).
 expect_clipboard() {
     local expected_file=$shots/expected.txt seen_file=$shots/seen.txt
     printf '%s' "$2" >"$expected_file"
