@@ -121,27 +121,8 @@ start_app() {
     [ -n "$window" ] || { fail "no window appeared"; return 1; }
 }
 
-# wait_exit SECONDS: sets code to the program's exit code, or 'running'.
-# (Not run in a subshell: only this shell can wait for its child.)
-wait_exit() {
-    code=running
-    for _ in $(seq $(($1 * 10 + 1))); do
-        if ! kill -0 "$app_pid" 2>/dev/null; then
-            wait "$app_pid"
-            code=$?
-            return
-        fi
-        sleep 0.1
-    done
-}
-
-# program_stop: ends the program where it still runs.
-program_stop() {
-    wait_exit 0
-    [ "$code" = running ] || return 0
-    kill "$app_pid" 2>/dev/null
-    wait_exit 15
-}
+# shellcheck source=program_process.sh
+source "$(dirname "$0")/program_process.sh"
 
 # fresh_window: the program as it starts, for a check that must not inherit
 # what an earlier one did. A profile may give a quicker way (a page reloads).

@@ -29,17 +29,8 @@ pass() { echo "ok: $*"; }
 type_text() { xdotool type --delay 30 "$1"; }
 keys() { xdotool key "$@"; }
 find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-wait_exit() {
-    code=running
-    for _ in $(seq $(($1 * 10 + 1))); do
-        if ! kill -0 "$app_pid" 2>/dev/null; then
-            wait "$app_pid"
-            code=$?
-            return
-        fi
-        sleep 0.1
-    done
-}
+# shellcheck source=../program_process.sh
+source "$walk_dir/../program_process.sh"
 
 # A home of its own, for Orca's settings and the speech server's; then the
 # session bus, on which the profile starts the accessibility bus. (Orca

@@ -266,14 +266,6 @@ check_accessibility() {
     return 0
 }
 
-# stop_browser: ends a browser the test leaves open.
-stop_browser() {
-    wait_exit 0
-    [ "$code" = running ] || return 0
-    kill "$app_pid" 2>/dev/null
-    wait_exit 15
-}
-
 # A text of a million characters, beyond ASCII too, pasted in and copied out
 # converted, whole.
 check_million() {
@@ -494,7 +486,7 @@ check_ended_in_tab() {
         pass "nothing takes input after the end" ||
         fail "after the end: '$(page_eval "document.body.innerText")', focus on '$(page_eval "document.activeElement.tagName")'"
     import -window root "$shots/$profile_name-ended.png" && pass "screenshot in $shots/$profile_name-ended.png"
-    stop_browser
+    program_stop
 }
 
 # Offline: once a visit has left the service worker active, the page opens
@@ -517,7 +509,7 @@ check_offline() {
         fail "the service worker is not active: $state"
     close_window
     wait_exit 15
-    [ "$code" = running ] && stop_browser
+    [ "$code" = running ] && program_stop
     serve_stop
     start_app || { fail "with the server stopped, the page did not open"; return; }
     pass "with the server stopped, the page opens"
@@ -531,7 +523,7 @@ check_offline() {
     wait_question && keys Return
     wait_exit 15
     [ "$code" = 0 ] && pass "offline, Quit, Yes ends the browser with code 0" || fail "offline, after Quit, Yes: $code"
-    stop_browser
+    program_stop
 }
 
 program_more_checks() {
@@ -544,7 +536,7 @@ program_more_checks() {
     check_refused_copy
     keys alt+q
     wait_question && keys Return
-    stop_browser
+    program_stop
     # What follows does not depend on the build the page runs.
     if [ "${wasm_simd:-}" = off ]; then
         echo "info: pointers, layouts, the end in a tab and the offline visit are checked in the run with SIMD"
