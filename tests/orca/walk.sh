@@ -63,7 +63,7 @@ trap "stop_orca; kill \$DBUS_SESSION_BUS_PID 2>/dev/null; $profile_exit; rm -rf 
 gsettings set org.gnome.desktop.interface toolkit-accessibility true
 log=$shots/orca-$name.log
 rm -f "$log"
-orca --replace -d braille --debug-file "$log" >"$shots/orca-$name.out" 2>&1 &
+"$walk_dir/orca_logged.py" --replace -d braille --debug-file "$log" >"$shots/orca-$name.out" 2>&1 &
 orca_pid=$!
 # Its log lags behind (it is written through a buffer): Orca is known to
 # listen once it has joined the accessibility bus, and has spoken a moment later.
