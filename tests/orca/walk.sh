@@ -48,7 +48,11 @@ profile_exit=${profile_exit%"' EXIT"}
 orca_pid=
 stop_orca() {
     [ -n "$orca_pid" ] || return 0
+    # Orca may hang on its way out, waiting on an application that has gone;
+    # its log is written line by line, so killing it then loses nothing.
     kill "$orca_pid" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.2; done
+    kill -KILL "$orca_pid" 2>/dev/null
     wait "$orca_pid" 2>/dev/null
     orca_pid=
     # The speech server Orca started; it would outlive the test otherwise.
