@@ -69,8 +69,8 @@ log=$shots/orca-$name.log
 rm -f "$log"
 "$walk_dir/orca_logged.py" --replace -d braille --debug-file "$log" >"$shots/orca-$name.out" 2>&1 &
 orca_pid=$!
-# Its log lags behind (it is written through a buffer): Orca is known to
-# listen once it has joined the accessibility bus, and has spoken a moment later.
+# Orca is known to listen once it has joined the accessibility bus, and has
+# spoken a moment later.
 for _ in $(seq 150); do
     /usr/bin/python3 -c 'import pyatspi, sys
 sys.exit(not any(app is not None and app.name == "orca" for app in pyatspi.Registry.getDesktop(0)))' 2>/dev/null &&
