@@ -10,6 +10,10 @@
 #include <QSignalBlocker>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <sys/resource.h>
+
 #include <ctime>
 #include <iterator>
 
@@ -50,21 +54,6 @@ struct Window {
     const QString text;
 };
 
-void BM_ConvertClick(benchmark::State& state) {
-    Window window(state);
-    for (auto _ : state) {
-        state.PauseTiming();
-        window.Ready();
-        state.ResumeTiming();
-
-        QTest::mouseClick(window.form.Control(ControlId::cmdConvert), Qt::LeftButton);
-        window.form.repaint();  // as the screen will show it
-    }
-    window.CheckSelected(state);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_ConvertClick)->Arg(32767)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 // This thread's processor time in milliseconds: the steps are short, and on
 // a shared machine the wall clock counts other programs' turns too.
 double ThreadMilliseconds() {
@@ -72,6 +61,51 @@ double ThreadMilliseconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+
+// Page faults this thread has taken: each is a trip into the kernel, for
+// memory freed back to it and asked for again.
+double PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
+void BM_ConvertClick(benchmark::State& state) {
+    Window window(state);
+    QWidget* const convert = window.form.Control(ControlId::cmdConvert);
+    // The click's three parts, in processor time, and the page faults they
+    // take: the button paints the window at once as it is pressed and
+    // again as it is released, before the handler runs.
+    double spent[3] = {};
+    double faults = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.Ready();
+        const double faultsBefore = PageFaults();
+        state.ResumeTiming();
+
+        const double start = ThreadMilliseconds();
+        QTest::mousePress(convert, Qt::LeftButton);
+        const double pressed = ThreadMilliseconds();
+        QTest::mouseRelease(convert, Qt::LeftButton);
+        const double released = ThreadMilliseconds();
+        window.form.repaint();  // as the screen will show it
+        const double painted = ThreadMilliseconds();
+
+        spent[0] += pressed - start;
+        spent[1] += released - pressed;
+        spent[2] += painted - released;
+        faults += PageFaults() - faultsBefore;
+    }
+    window.CheckSelected(state);
+    const char* const parts[] = {"press", "release, handler", "paint"};
+    for (std::size_t part = 0; part < std::size(parts); ++part) {
+        state.counters[parts[part]] = benchmark::Counter(spent[part], benchmark::Counter::kAvgIterations);
+    }
+    state.counters["page faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ConvertClick)->Arg(32767)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The click's steps timed apart; the Change event that setting the result
 // raises is held back and raised on its own. Then the window is painted, as
@@ -116,6 +150,21 @@ void BM_ConvertClickSteps(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConvertClickSteps)->Arg(32767)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// One paint of the input field holding the text, out of focus: whole, and
+// one pixel row of it, as the Convert button's own paint takes in where the
+// two overlap. A click paints the input three times and the result once.
+void BM_InputPaint(benchmark::State& state) {
+    Window window(state);
+    window.Ready();
+    window.form.Control(ControlId::cmdConvert)->setFocus();
+    window.form.repaint();
+    QLineEdit* const input = window.input;
+    const QRect area = state.range(1) != 0 ? input->rect() : QRect(0, input->height() - 1, input->width(), 1);
+    for (auto _ : state) input->repaint(area);
+    state.SetLabel(state.range(1) != 0 ? "whole" : "one row");
+}
+BENCHMARK(BM_InputPaint)->ArgsProduct({{32767, 1 << 20}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 void BM_ConvertAlone(benchmark::State& state) {
     const std::u16string text = quorvane::bench::Prose(static_cast<std::size_t>(state.range(0)));

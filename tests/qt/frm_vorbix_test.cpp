@@ -22,6 +22,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 #include "tests/scenarios.hpp"
 #include "ui/controls.hpp"
 #include "ui/qt/frm_vorbix.hpp"
@@ -124,6 +126,7 @@ private slots:
     void enterInAFieldAndEscPressNothing();
     void enterPressesTheFocusedButton();
     void textsBeyondQtsDefaultLimitConvertInFull();
+    void aLongClickTakesNoFreshMemory();
     void fieldsDrawEachTextShapedUnlessLongAndPlain_data();
     void fieldsDrawEachTextShapedUnlessLongAndPlain();
     void focusReturnsWhenTheWindowIsActivatedAgain();
@@ -514,6 +517,31 @@ void FrmVorbixTest::textsBeyondQtsDefaultLimitConvertInFull() {
     PasteAndConvert(text);
     QVERIFY(Text(ControlId::txtVorbix) == QStringLiteral("L17324L ").repeated(12500));
     QCOMPARE(Field(ControlId::txtVorbix)->selectedText().size(), text.size());
+}
+
+// Every layout and paint of a long text goes through megabytes of buffers.
+// Handed back to the kernel each time, they came back as page faults that
+// took a third of a Convert click.
+void FrmVorbixTest::aLongClickTakesNoFreshMemory() {
+    const QString text = QStringLiteral("literal ").repeated(4096);
+    const auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt + usage.ru_majflt;
+    };
+    const auto click = [&] {
+        Field(ControlId::txtType)->setText(text);
+        form->repaint();
+        const long before = faults();
+        Click(ControlId::cmdConvert);
+        form->repaint();
+        const long taken = faults() - before;
+        Click(ControlId::cmdClear);
+        return taken;
+    };
+    for (int warm = 0; warm < 3; ++warm) click();  // the heap grows to what it then keeps
+    const long taken = click();
+    QVERIFY2(taken < 30, qPrintable(QStringLiteral("the click took %1 page faults").arg(taken)));
 }
 
 // A field as it draws itself, or with its font made to shape, or not to.

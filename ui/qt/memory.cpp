@@ -1,6 +1,7 @@
 #include "ui/qt/memory.hpp"
 
-#if defined(__GLIBC__)
+// <malloc.h> first: it brings in what says whether this is glibc at all.
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
@@ -8,10 +9,13 @@ namespace quorvane::qt {
 
 void KeepFreedMemory() {
 #if defined(__GLIBC__)
-    // 32 MiB is the largest mmap threshold glibc takes on 64-bit systems.
-    constexpr int kKept = 32 << 20;
-    mallopt(M_MMAP_THRESHOLD, kKept);
-    mallopt(M_TRIM_THRESHOLD, kKept);
+    // Blocks up to 32 MiB, the most glibc allows, come from the heap rather
+    // than from mappings of their own that go back to the kernel when freed.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // A click on a million units frees some 100 MiB of layout buffers at
+    // the heap's top; the next layout reuses them rather than faulting in
+    // fresh pages. Memory at start-up is not touched by this.
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
 #endif
 }
 

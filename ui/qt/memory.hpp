@@ -6,8 +6,8 @@ namespace quorvane::qt {
 // character, allocated and freed each time: for a long text, megabytes on
 // every layout and paint. glibc hands freed memory back to the kernel at
 // once, and the next paint pays again for fresh pages (page faults, which
-// took a third of a 32,767-unit click). This keeps up to 32 MiB of it in
-// the process instead. Process-wide; the window calls it once.
+// took a third of a 32,767-unit click). This keeps it in the process
+// instead, up to 128 MiB. Process-wide; the window calls it once.
 void KeepFreedMemory();
 
 }  // namespace quorvane::qt
