@@ -73,16 +73,19 @@ expect() {
 # A program may hand a new clipboard to the window system a moment later, so
 # poll, for up to SECONDS (10).
 expect_clipboard() {
-    local expected_file=$shots/expected.txt seen_file=$shots/seen.txt
+    # Named for this run alone: tests beside it write theirs in the same
+    # folder. Kept when they differ, to be compared.
+    local expected_file=$shots/clipboard-$profile_name-$$.expected seen_file=$shots/clipboard-$profile_name-$$.seen
     printf '%s' "$2" >"$expected_file"
     for _ in $(seq $((${3:-10} * 5))); do
         if clipboard_read >"$seen_file" && cmp -s "$seen_file" "$expected_file"; then
+            rm -f "$expected_file" "$seen_file"
             pass "$1"
             return 0
         fi
         sleep 0.2
     done
-    fail "$1: the clipboard holds '$(head -c 80 "$seen_file")' ($(wc -c <"$seen_file") bytes)"
+    fail "$1: the clipboard holds '$(head -c 80 "$seen_file")' ($(wc -c <"$seen_file") bytes), kept in $seen_file"
 }
 
 # Keys typed before the question has them would go to the window below: a

@@ -522,7 +522,19 @@ void FrmVorbixTest::textsBeyondQtsDefaultLimitConvertInFull() {
 // Every layout and paint of a long text goes through megabytes of buffers.
 // Handed back to the kernel each time, they came back as page faults that
 // took a third of a Convert click.
+// AddressSanitizer, as g++ and clang each say it.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVANE_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVANE_ADDRESS_SANITIZER
+#endif
+#endif
+
 void FrmVorbixTest::aLongClickTakesNoFreshMemory() {
+#if defined(QUORVANE_ADDRESS_SANITIZER)
+    QSKIP("AddressSanitizer allocates through its own allocator, which glibc's settings do not reach");
+#endif
     const QString text = QStringLiteral("literal ").repeated(4096);
     const auto faults = [] {
         rusage usage{};
