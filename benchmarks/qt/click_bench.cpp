@@ -12,8 +12,6 @@
 
 #include <sys/resource.h>
 
-#include <sys/resource.h>
-
 #include <ctime>
 #include <iterator>
 

@@ -519,9 +519,6 @@ void FrmVorbixTest::textsBeyondQtsDefaultLimitConvertInFull() {
     QCOMPARE(Field(ControlId::txtVorbix)->selectedText().size(), text.size());
 }
 
-// Every layout and paint of a long text goes through megabytes of buffers.
-// Handed back to the kernel each time, they came back as page faults that
-// took a third of a Convert click.
 // AddressSanitizer, as g++ and clang each say it.
 #if defined(__SANITIZE_ADDRESS__)
 #define QUORVANE_ADDRESS_SANITIZER
@@ -531,6 +528,9 @@ void FrmVorbixTest::textsBeyondQtsDefaultLimitConvertInFull() {
 #endif
 #endif
 
+// Every layout and paint of a long text goes through megabytes of buffers.
+// Handed back to the kernel each time, they came back as page faults that
+// took a third of a Convert click.
 void FrmVorbixTest::aLongClickTakesNoFreshMemory() {
 #if defined(QUORVANE_ADDRESS_SANITIZER)
     QSKIP("AddressSanitizer allocates through its own allocator, which glibc's settings do not reach");
