@@ -8,7 +8,9 @@
 # The first run of a release makes a pristine root and keeps it, as a tar,
 # in $QUORVANE_DEBIAN_CACHE (default /var/cache/quorvane-debian); every run
 # unpacks it anew under /var/tmp and removes it afterwards
-# (QUORVANE_DEBIAN_KEEP=1 keeps it, for a look inside).
+# (QUORVANE_DEBIAN_KEEP=1 keeps it, for a look inside, and
+# QUORVANE_DEBIAN_ROOT=FOLDER runs in such a kept root again, with its clone
+# and whatever it installed as they are).
 # Needs root, for debootstrap, chroot and mounts.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,7 +49,13 @@ if [ ! -s "$pristine" ]; then
     rm -rf "$fresh"
 fi
 
-root=$(mktemp -d /var/tmp/quorvane-$suite.XXXXXX)
+reuse=${QUORVANE_DEBIAN_ROOT:-}
+if [ -n "$reuse" ]; then
+    root=$(cd "$reuse" && pwd)
+    QUORVANE_DEBIAN_KEEP=1
+else
+    root=$(mktemp -d /var/tmp/quorvane-$suite.XXXXXX)
+fi
 # The root's mounts live in a private mount namespace (below), so they end
 # with it; what is left to clean is the folder and any process still in it.
 cleanup() {
@@ -65,6 +73,7 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+if [ -z "$reuse" ]; then
 tar --numeric-owner -C "$root" -xf "$pristine"
 cat >"$root/etc/apt/sources.list" <<EOF
 deb $mirror $suite main
@@ -74,6 +83,7 @@ EOF
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 # A fresh clone of what is committed here, as CI and a new contributor get it.
 git clone -q --no-local "$repo" "$root/root/quorvane"
+fi
 
 command_line=$(printf ' %q' "$@")
 started=$(date +%s)
