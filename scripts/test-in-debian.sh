@@ -28,7 +28,7 @@ cache=${QUORVANE_DEBIAN_CACHE:-/var/cache/quorvane-debian}
 pristine=$cache/$suite.tar
 # The mirror this machine's apt already uses, so that no other host is asked.
 mirror=$(grep -rhoE 'https?://[^ ]*/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null |
-    head -n 1 | tr -d ' ')
+    sed -n '1s/ //gp' || true)
 mirror=${mirror:-http://deb.debian.org/debian}
 mirror=${mirror%/}
 security=${mirror%/debian}/debian-security
