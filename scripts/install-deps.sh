@@ -14,10 +14,10 @@ packages=(
     openbox                                        # a real window manager to test under
     sway wtype wl-clipboard grim qt6-wayland       # a Wayland desktop to test under
     at-spi2-core python3-pyatspi dbus-daemon       # what a screen reader reads
-    orca dbus-x11                                  # and what one says
+    orca dbus-x11 libglib2.0-bin                   # and what one says (gsettings switches its settings)
     python3-xlib                                   # a clipboard manager for the tests
     fonts-lohit-deva fonts-noto-color-emoji        # Devanagari and emoji sequences, drawn shaped in the tests
-    clang libclang-rt-14-dev                       # fuzzing and sanitizers
+    clang libclang-rt-dev                          # fuzzing and sanitizers (the unversioned name: clang 14 on Debian 12, 19 on 13)
     dpkg-dev file lintian desktop-file-utils       # packages and their checks
     appstream                                      # the software-centre listing's check
     util-linux mount                               # its search, in a private mount namespace
