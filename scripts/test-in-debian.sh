@@ -60,10 +60,13 @@ fi
 # with it; what is left to clean is the folder and any process still in it.
 cleanup() {
     local pid
-    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-        [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$root" ] && kill -9 "$pid" 2>/dev/null
-    done
-    sleep 1
+    # A kept root may have other runs in it still.
+    if [ -z "$reuse" ]; then
+        for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+            [ "$(readlink "/proc/$pid/root" 2>/dev/null)" != "$root" ] || kill -9 "$pid" 2>/dev/null || true
+        done
+        sleep 1
+    fi
     if [ "${QUORVANE_DEBIAN_KEEP:-0}" = 1 ]; then
         echo "Kept the root: $root"
     elif grep -q " $root/" /proc/mounts; then
