@@ -6,15 +6,14 @@
 # metadata (the .debs' version, changelog and listing, the zips' names), the
 # man page, the Linux program's version, and the web edition's release name.
 # Lastly, a version without notes in CHANGELOG.md must stop the build.
-#   version_test.sh SOURCE_DIR build=BUILD_DIR [windows=ARCH,...] [icon=QUORVANE.ICO]
-#                   [qt=ON|OFF] [icon_theme=DIR] [arm64=ON|OFF]
-#                   [web=VARIANT,...] [web_build=BUILD_DIR] [web_icons=DIR]
-# What the host build made and the version does not touch (the icons, the
-# web modules) is taken from it rather than built again.
+#   version_test.sh SOURCE_DIR BUILD_DIR [windows=ARCH,...] [qt=ON|OFF]
+#                   [arm64=ON|OFF] [web=ON|OFF]
+# The editions named are those the build in BUILD_DIR makes.
 set -uo pipefail
 source_dir=${1:?source folder}
-shift
-declare -A given=([build]=build [windows]="" [icon]="" [qt]=OFF [icon_theme]="" [arm64]=OFF [web]="" [web_build]="" [web_icons]="")
+build=${2:?build folder}
+shift 2
+declare -A given=([windows]="" [qt]=OFF [arm64]=OFF [web]=OFF)
 for argument in "$@"; do
     given[${argument%%=*}]=${argument#*=}
 done
@@ -30,7 +29,7 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-version.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 copy=$scratch/source
 mkdir -p "$copy"
-"$(dirname "$0")/../copy_source.sh" "$source_dir" "$copy" "${given[build]}" || exit 1
+"$(dirname "$0")/../copy_source.sh" "$source_dir" "$copy" "$build" || exit 1
 
 # The one place the version is written, and the release's notes.
 old=$(sed -n 's/^project(quorvane VERSION \([^ ]*\) .*/\1/p' "$copy/CMakeLists.txt")
@@ -55,8 +54,6 @@ run() {  # runs a step, showing its output only when it fails
 on() { [ "${given[$1]}" = ON ] && echo ON || echo OFF; }
 windows=OFF
 [ -n "${given[windows]}" ] && windows=ON
-web=OFF
-[ -n "${given[web]}" ] && web=ON
 start=$(date +%s)
 
 # The host build: configured as the full one is, but for the nested builds,
@@ -65,7 +62,7 @@ start=$(date +%s)
 host=$scratch/host
 run "configuring the host build" cmake -S "$copy" -B "$host" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
     -DQUORVANE_TESTS=OFF -DQUORVANE_CLANG_CHECKS=OFF -DQUORVANE_ARM64=OFF \
-    -DQUORVANE_QT="$(on qt)" -DQUORVANE_WINDOWS=$windows -DQUORVANE_WEB=$web
+    -DQUORVANE_QT="$(on qt)" -DQUORVANE_WINDOWS=$windows -DQUORVANE_WEB="$(on web)"
 cpack_config=$host/CPackConfig.cmake
 cpack_value() { sed -n "s/^set($1 \"\\(.*\\)\")\$/\\1/p" "$2"; }
 
@@ -96,20 +93,23 @@ if [ "$(on arm64)" = ON ]; then
     arm64=$scratch/linux-arm64
     run "configuring the arm64 build" cmake -S "$copy" -B "$arm64" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$copy/cmake/aarch64-linux-gnu.cmake" -DQUORVANE_TESTS=OFF \
-        -DQUORVANE_ICON_THEME_DIR="${given[icon_theme]}"
+        -DQUORVANE_ICON_THEME_DIR="$host/icon/hicolor"
     check "arm64 .deb's version and architecture (CPack)" \
         "$(cpack_value CPACK_PACKAGE_VERSION "$arm64/CPackConfig.cmake") $(cpack_value CPACK_DEBIAN_PACKAGE_ARCHITECTURE "$arm64/CPackConfig.cmake")" \
         "${version//./\\.} arm64"
 fi
 
 IFS=',' read -r -a arches <<<"${given[windows]}"
+if [ "$windows" = ON ]; then
+    run "making the Windows programs' icon" cmake --build "$host" --target quorvane_icon
+fi
 for arch in "${arches[@]}"; do
     windows_build=$scratch/windows-$arch
     run "configuring the $arch Windows build" cmake -S "$copy" -B "$windows_build" -G "Unix Makefiles" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$copy/cmake/mingw-w64-$arch.cmake" \
-        -DQUORVANE_TESTS=OFF -DQUORVANE_ICON="${given[icon]}"
+        -DQUORVANE_TESTS=OFF -DQUORVANE_ICON="$host/icon/quorvane.ico"
     run "compiling the $arch resources" cmake --build "$windows_build" --target quorvane_win32_resources
-    object=$(find "$windows_build" -name 'quorvane.rc.obj' | head -n 1)
+    object=$(find "$windows_build" -name 'quorvane.rc.res' | head -n 1)
     run "reading the $arch resources" "$arch-w64-mingw32-windres" -J coff -O res -i "$object" -o "$scratch/$arch.res"
     seen=$(python3 "$resources" "$scratch/$arch.res")
     sed 's/^/  /' <<<"$seen"
@@ -126,15 +126,10 @@ for arch in "${arches[@]}"; do
         "Quorvane ${version//./\\.} for Windows \\((64|32)-bit\\)"
 done
 
-if [ "$web" = ON ]; then
-    # The modules and icons do not name the version: the host build's serve.
-    IFS=',' read -r -a variants <<<"${given[web]}"
-    for variant in "${variants[@]}"; do
-        mkdir -p "$host/web-$variant/ui/web"
-        cp "${given[web_build]}/web-$variant/ui/web/"quorvane-*.{js,wasm} "$host/web-$variant/ui/web/" || exit 1
-    done
-    mkdir -p "$host/icon/web"
-    cp "${given[web_icons]}"/*.png "$host/icon/web/" || exit 1
+if [ "$(on web)" = ON ]; then
+    # The page's own files, put together without the modules and icons,
+    # which take long to build and do not name the version (TARGET/fast
+    # makes one target without those it depends on).
     run "putting the web edition together" cmake --build "$host" --target quorvane_web_page/fast
     check "web edition's release name" \
         "$(sed -n "s/^const RELEASE = '\\(.*\\)';\$/\\1/p" "$host/web/service-worker.js")" "${version//./\\.}-[0-9a-f]{16}"
