@@ -25,7 +25,7 @@ if(NOT QUORVANE_SOURCE_DATE_EPOCH)
     endif()
     if(NOT QUORVANE_SOURCE_DATE_EPOCH)
       # Noon UTC of that day, as the Debian changelog made from it says.
-      file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md heading REGEX "^## " LIMIT_COUNT 1)
+      file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md heading REGEX "^## " LIMIT_COUNT 1 ENCODING UTF-8)
       string(REGEX REPLACE ".* ([0-9]+-[0-9]+-[0-9]+) *$" "\\1" released "${heading}")
       execute_process(COMMAND date -u -d "${released} 12:00 UTC" +%s
         OUTPUT_VARIABLE QUORVANE_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -74,19 +74,22 @@ if [ "${given[qt]}" = ON ]; then
         "quorvane \\(${version//./\\.}\\) unstable; urgency=medium"
     check "Debian changelog, its note" "$(gzip -cd "$made/gz/changelog.gz" | sed -n 3p)" "  \\* ${note//./\\.}"
     check "Debian changelog, its date" "$(gzip -cd "$made/gz/changelog.gz" | sed -n 's/^ -- .*>  //p' | head -n 1)" \
-        "$debian_date"
+        "${debian_date//+/\\+}"
     check "Debian changelog, the release before" "$(gzip -cd "$made/gz/changelog.gz" | grep -c "^quorvane (${old//./\\.})")" 1
     check "man page header" "$(gzip -cd "$made/gz/quorvane.1.gz" | head -n 1)" \
         "\\.TH QUORVANE 1 \"$month\" \"Quorvane ${version//./\\.}\" \"User Commands\""
     listing=$(python3 -c 'import sys, xml.etree.ElementTree as t
 for r in t.parse(sys.argv[1]).findall("releases/release"):
-    print(r.get("version"), r.get("date"), " ".join(r.find("description").itertext()).split())' \
+    print(r.get("version"), r.get("date"), " ".join("".join(r.find("description").itertext()).split()))' \
         "$made/io.github.marbeck.quorvane.metainfo.xml" | paste -sd '|')
     check "AppStream releases (newest first)" "$listing" \
-        "${version//./\\.} $released \\[.*release.*\\]\\|${old//./\\.} [0-9-]+ .+"
-    check "the Linux program's own version (QApplication)" \
-        "$(grep -o 'QUORVANE_VERSION=\\\\"[^\\]*\\\\"' "$host/compile_commands.json" | sort -u)" \
-        "QUORVANE_VERSION=\\\\\"${version//./\\.}\\\\\""
+        "${version//./\\.} $released ${note//./\\.}\\|${old//./\\.} [0-9-]+ .+"
+    # What the Qt shell is compiled with, for QApplication's version.
+    check "the Linux program's own version" "$(python3 -c 'import json, re, sys
+for unit in json.load(open(sys.argv[1])):
+    if "/ui/qt/" in unit["file"]:
+        print(*re.findall(r"-DQUORVANE_VERSION=\\\"([^\\]*)\\\"", unit["command"]))' \
+        "$host/compile_commands.json" | sort -u)" "${version//./\\.}"
 fi
 
 if [ "$(on arm64)" = ON ]; then
