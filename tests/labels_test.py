@@ -18,7 +18,11 @@ def unlabelled(ctest, build):
                              check=True, capture_output=True, text=True).stdout
     for test in json.loads(listing)["tests"]:
         properties = {p["name"]: p["value"] for p in test.get("properties", [])}
-        if not properties.get("LABELS"):
+        if test["name"].endswith("_NOT_BUILT"):
+            # GoogleTest's stand-in for a test program not built yet, whose
+            # tests cannot be listed until it is.
+            print(f"{build}: {test['name']}: not built yet, its tests not read")
+        elif not properties.get("LABELS"):
             yield test["name"]
 
 
