@@ -40,3 +40,4 @@ add_test(NAME fuzz.convert
   COMMAND ${PROJECT_SOURCE_DIR}/fuzz/run.sh ${sanitized}/fuzz/convert_fuzzer
     ${PROJECT_SOURCE_DIR}/fuzz/corpus/convert ${CMAKE_BINARY_DIR}/fuzz-found 30)
 set_tests_properties(fuzz.convert PROPERTIES ENVIRONMENT "${sanitizer_env}" TIMEOUT 120)
+set_tests_properties(sanitized.tests fuzz.convert PROPERTIES LABELS sanitized)

@@ -2,7 +2,7 @@
 # (the PE header, archive entries): SOURCE_DATE_EPOCH, so that two builds of
 # the same source give the same bytes. In order: the value the driving build
 # passed down, the caller's SOURCE_DATE_EPOCH, the last commit's time, and
-# outside a git checkout the date of the newest Debian changelog entry.
+# outside a git checkout the day of the newest release in CHANGELOG.md.
 if(NOT QUORVANE_SOURCE_DATE_EPOCH)
   if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(QUORVANE_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
@@ -24,9 +24,10 @@ if(NOT QUORVANE_SOURCE_DATE_EPOCH)
       endforeach()
     endif()
     if(NOT QUORVANE_SOURCE_DATE_EPOCH)
-      file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/linux/changelog signature REGEX "^ -- " LIMIT_COUNT 1)
-      string(REGEX REPLACE ".*>  " "" released "${signature}")
-      execute_process(COMMAND date -u -d "${released}" +%s
+      # Noon UTC of that day, as the Debian changelog made from it says.
+      file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md heading REGEX "^## " LIMIT_COUNT 1 ENCODING UTF-8)
+      string(REGEX REPLACE ".* ([0-9]+-[0-9]+-[0-9]+) *$" "\\1" released "${heading}")
+      execute_process(COMMAND date -u -d "${released} 12:00 UTC" +%s
         OUTPUT_VARIABLE QUORVANE_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE)
     endif()
   endif()

@@ -84,7 +84,11 @@ check "changelog (gzip -9n, this version first)" \
 for gz in doc/quorvane/changelog.gz man/man1/quorvane.1.gz; do
     check "$gz header: flags, time stamp, level" "$(od -An -tx1 -j3 -N6 "$root/usr/share/$gz" | xargs)" '00 00 00 00 00 02'
 done
-check "man page" "$(gzip -cd "$root/usr/share/man/man1/quorvane.1.gz" | head -n 1 | cut -d' ' -f1-3)" '\.TH QUORVANE 1'
+check "man page, of this version" "$(gzip -cd "$root/usr/share/man/man1/quorvane.1.gz" | head -n 1)" \
+    "\\.TH QUORVANE 1 \"[A-Z][a-z]+ [0-9]{4}\" \"Quorvane ${version//./\\.}\" \"User Commands\""
+check "listing's newest release, this version" "$(python3 -c 'import sys, xml.etree.ElementTree as t
+print(t.parse(sys.argv[1]).find("releases/release").get("version"))' "$root/usr/share/metainfo/$app_id.metainfo.xml")" \
+    "${version//./\\.}"
 
 # lintian's errors and warnings fail the package; its infos are shown.
 report=$(lintian --tag-display-limit 0 --info "$deb" 2>&1 | grep -v 'running with root privileges')

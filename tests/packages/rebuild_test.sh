@@ -29,16 +29,7 @@ trap 'rm -rf "$scratch"' EXIT
 copy=$scratch/elsewhere/quorvane-source
 mkdir -p "$copy" "$scratch/home"
 
-# The working tree as git sees it (tracked files as edited, new files not
-# ignored); outside a checkout, everything but the build folder.
-if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
-    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-        while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
-        tar -cf - --null -T -) | tar -xf - -C "$copy" || exit 1
-else
-    tar -C "$source_dir" --exclude="./$(realpath --relative-to="$source_dir" "$build")" -cf - . |
-        tar -xf - -C "$copy" || exit 1
-fi
+"$(dirname "$0")/../copy_source.sh" "$source_dir" "$copy" "$build" || exit 1
 
 as_other=()
 if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && unshare --uts true 2>/dev/null; then

@@ -55,8 +55,9 @@ TEST(Executable, CarriesItsIconAndVersion) {
     ASSERT_GT(size, 0u) << "no version resource";
     std::vector<char> block(size);
     ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, block.data()));
-    EXPECT_EQ(VersionString(block, L"FileVersion"), "1.00");
-    EXPECT_EQ(VersionString(block, L"ProductVersion"), "1.00");
+    // The version the build gave the resources (ui/win32/CMakeLists.txt).
+    EXPECT_EQ(VersionString(block, L"FileVersion"), QUORVANE_VERSION);
+    EXPECT_EQ(VersionString(block, L"ProductVersion"), QUORVANE_VERSION);
 }
 
 }  // namespace

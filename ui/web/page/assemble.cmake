@@ -2,7 +2,7 @@
 # serve from any path: the page's own files, both builds' modules, the icons,
 # each named by its content but for the page and its manifest, and a service
 # worker that names the release by the hash of all of them.
-#   cmake -DSOURCE=ui/web/page -DICONS=build/icon/web -DBUILD=build -DVERSION=1.00
+#   cmake -DSOURCE=ui/web/page -DICONS=build/icon/web -DBUILD=build -DVERSION=VERSION
 #         -DOUTPUT=build/web -P assemble.cmake
 # The modules are those of the builds in BUILD/web-*.
 file(REMOVE_RECURSE ${OUTPUT})
