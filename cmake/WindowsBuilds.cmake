@@ -3,9 +3,17 @@
 include(${CMAKE_CURRENT_LIST_DIR}/CrossBuild.cmake)
 
 option(QUORVANE_WINDOWS "Cross-build the Windows programs with mingw-w64" ON)
+# The 32-bit program runs only in the tests' qemu guest, so opening the
+# Windows program here (scripts/run-windows.sh) needs only the 64-bit one and
+# its compiler.
+option(QUORVANE_WINDOWS_32BIT "Cross-build the 32-bit Windows program too" ON)
 set(QUORVANE_WINDOWS_ARCHES "")
 if(QUORVANE_WINDOWS)
-  foreach(arch IN ITEMS x86_64 i686)
+  set(arches x86_64)
+  if(QUORVANE_WINDOWS_32BIT)
+    list(APPEND arches i686)
+  endif()
+  foreach(arch IN LISTS arches)
     find_program(QUORVANE_${arch}_CXX ${arch}-w64-mingw32-g++-posix)
     if(NOT QUORVANE_${arch}_CXX)
       message(WARNING "${arch}-w64-mingw32-g++-posix not found: no ${arch} Windows build")

@@ -1,62 +1,101 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever the build and the tests need and this
-# machine lacks (Debian 12 or Ubuntu). Does nothing when all is there.
+# Installs, with apt-get, what one use of Quorvane needs and this machine
+# lacks (Debian 12 or 13, or Ubuntu), and nothing else. Does nothing when all
+# is there.
+#   install-deps.sh [PURPOSE...]
+#   run      build the native Linux program and open its window
+#   windows  build the 64-bit Windows program and open it under Wine
+#   web      build the web edition and serve it to the desktop's browser
+#   test     build everything and run every test (the default)
 set -euo pipefail
+[ $# -gt 0 ] || set -- test
 
-packages=(
-    cmake g++ make libgtest-dev libbenchmark-dev  # host build and unit tests
-    g++-mingw-w64-x86-64 g++-mingw-w64-i686        # the Windows programs
-    wine64                                         # runs the 64-bit one
-    xvfb xdotool xclip x11-utils imagemagick       # a virtual display to drive it on
-    x11-xkb-utils                                  # its keyboard layouts (setxkbmap)
-    qt6-base-dev qt6-base-dev-tools                # the native Linux program
-    libx11-dev                                     # its start-up benchmark
-    openbox                                        # a real window manager to test under
-    sway wtype wl-clipboard grim qt6-wayland       # a Wayland desktop to test under
-    at-spi2-core python3-pyatspi dbus-daemon       # what a screen reader reads
-    orca dbus-x11 libglib2.0-bin                   # and what one says (gsettings switches its settings)
-    python3-xlib                                   # a clipboard manager for the tests
-    fonts-lohit-deva fonts-noto-color-emoji        # Devanagari and emoji sequences, drawn shaped in the tests
-    clang libclang-rt-dev                          # fuzzing and sanitizers (the unversioned name: clang 14 on Debian 12, 19 on 13)
-    dpkg-dev file lintian desktop-file-utils       # packages and their checks
-    appstream                                      # the software-centre listing's check
-    util-linux mount                               # its search, in a private mount namespace
-    python3                                        # the checks read JSON and zips
-    emscripten googletest wabt                     # the web edition, its tests, its code's check
-    chromium python3-websocket                     # the web edition in a browser, read through DevTools
-    firefox-esr                                    # and in Firefox, read through WebDriver BiDi
-    epiphany-browser webkit2gtk-driver             # and in WebKitGTK (MiniBrowser), read through WebKitWebDriver
-)
-# The web edition's tests run under Node.js: Debian's, unless one is there.
-command -v node >/dev/null || packages+=(nodejs)
-# npm fetches the accessibility audit the page's tests run (axe-core).
-command -v npm >/dev/null || packages+=(npm)
-# The Linux program for arm64, cross-built and run under qemu, from Debian's
-# multi-arch arm64 libraries (on Ubuntu those come from ports.ubuntu.com,
-# which apt's sources must name for arm64).
+# Installed with what they recommend (packages) and without it
+# (without_recommends): opening one program takes only what it names, since
+# the recommends of Qt, Wine and Emscripten would bring a desktop's worth.
+packages=()
+without_recommends=()
 add_arm64=no
-if [ "$(dpkg --print-architecture)" != arm64 ]; then
-    packages+=(
-        g++-aarch64-linux-gnu qemu-user-static
-        qt6-base-dev:arm64 libgtest-dev:arm64 libbenchmark-dev:arm64 libx11-dev:arm64
-    )
-    dpkg --print-foreign-architectures | grep -qx arm64 || add_arm64=yes
-fi
-
-# Shows where two builds differ; its recommends would bring hundreds of
-# format tools, and the packages' formats need none of them.
-without_recommends=(diffoscope-minimal)
-
-# The 32-bit Windows program, run in a qemu guest (tests/vm) booting Debian's
-# own kernel, whose initramfs the build makes from busybox (zstd reads the
-# modules of kernels that ship them compressed so); Debian's multi-arch
-# 32-bit Wine, which only the guest can run.
 add_i386=no
-if [ "$(dpkg --print-architecture)" = amd64 ]; then
-    packages+=(wine32:i386)
-    without_recommends+=(qemu-system-x86 linux-image-amd64 busybox-static zstd)
-    dpkg --print-foreign-architectures | grep -qx i386 || add_i386=yes
-fi
+host_build=(cmake g++ make)  # every purpose builds on the host (the icons' tools at least)
+
+run_packages() {
+    # Qt's X11 and Wayland platform plugins are only recommended by its GUI library.
+    without_recommends+=("${host_build[@]}" qt6-base-dev qt6-qpa-plugins qt6-wayland)
+}
+
+windows_packages() {
+    # Wine's recommends are its 32-bit half and its desktop integration.
+    without_recommends+=("${host_build[@]}" g++-mingw-w64-x86-64-posix wine64)
+}
+
+web_packages() {
+    # Qt draws the page's icons, em++ runs under Node.js, Python serves the
+    # page and xdg-open hands it to the desktop's browser.
+    without_recommends+=("${host_build[@]}" qt6-base-dev emscripten nodejs python3 xdg-utils)
+}
+
+test_packages() {
+    packages+=(
+        cmake g++ make libgtest-dev libbenchmark-dev  # host build and unit tests
+        g++-mingw-w64-x86-64 g++-mingw-w64-i686        # the Windows programs
+        wine64                                         # runs the 64-bit one
+        xvfb xdotool xclip x11-utils imagemagick       # a virtual display to drive it on
+        x11-xkb-utils                                  # its keyboard layouts (setxkbmap)
+        qt6-base-dev qt6-base-dev-tools                # the native Linux program
+        libx11-dev                                     # its start-up benchmark
+        openbox                                        # a real window manager to test under
+        sway wtype wl-clipboard grim qt6-wayland       # a Wayland desktop to test under
+        at-spi2-core python3-pyatspi dbus-daemon       # what a screen reader reads
+        orca dbus-x11 libglib2.0-bin                   # and what one says (gsettings switches its settings)
+        python3-xlib                                   # a clipboard manager for the tests
+        fonts-lohit-deva fonts-noto-color-emoji        # Devanagari and emoji sequences, drawn shaped in the tests
+        clang libclang-rt-dev                          # fuzzing and sanitizers (the unversioned name: clang 14 on Debian 12, 19 on 13)
+        dpkg-dev file lintian desktop-file-utils       # packages and their checks
+        appstream                                      # the software-centre listing's check
+        util-linux mount                               # its search, in a private mount namespace
+        python3                                        # the checks read JSON and zips
+        emscripten googletest wabt                     # the web edition, its tests, its code's check
+        chromium python3-websocket                     # the web edition in a browser, read through DevTools
+        firefox-esr                                    # and in Firefox, read through WebDriver BiDi
+        epiphany-browser webkit2gtk-driver             # and in WebKitGTK (MiniBrowser), read through WebKitWebDriver
+    )
+    # The web edition's tests run under Node.js: Debian's, unless one is there.
+    command -v node >/dev/null || packages+=(nodejs)
+    # npm fetches the accessibility audit the page's tests run (axe-core).
+    command -v npm >/dev/null || packages+=(npm)
+    # The Linux program for arm64, cross-built and run under qemu, from Debian's
+    # multi-arch arm64 libraries (on Ubuntu those come from ports.ubuntu.com,
+    # which apt's sources must name for arm64).
+    if [ "$(dpkg --print-architecture)" != arm64 ]; then
+        packages+=(
+            g++-aarch64-linux-gnu qemu-user-static
+            qt6-base-dev:arm64 libgtest-dev:arm64 libbenchmark-dev:arm64 libx11-dev:arm64
+        )
+        dpkg --print-foreign-architectures | grep -qx arm64 || add_arm64=yes
+    fi
+
+    # Shows where two builds differ; its recommends would bring hundreds of
+    # format tools, and the packages' formats need none of them.
+    without_recommends+=(diffoscope-minimal)
+
+    # The 32-bit Windows program, run in a qemu guest (tests/vm) booting Debian's
+    # own kernel, whose initramfs the build makes from busybox (zstd reads the
+    # modules of kernels that ship them compressed so); Debian's multi-arch
+    # 32-bit Wine, which only the guest can run.
+    if [ "$(dpkg --print-architecture)" = amd64 ]; then
+        packages+=(wine32:i386)
+        without_recommends+=(qemu-system-x86 linux-image-amd64 busybox-static zstd)
+        dpkg --print-foreign-architectures | grep -qx i386 || add_i386=yes
+    fi
+}
+
+for purpose in "$@"; do
+    case $purpose in
+        run | windows | web | test) "${purpose}_packages" ;;
+        *) echo "install-deps.sh: no such purpose: $purpose (run, windows, web or test)" >&2; exit 2 ;;
+    esac
+done
 
 missing_of() {
     for package in "$@"; do

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds Quorvane and serves its web edition (build/web) on this machine
-# only, at http://127.0.0.1:PORT/, then opens it in the desktop's browser.
+# Builds the web edition, and only it (with only what it needs installed),
+# and serves it (build/web) on this machine only, at http://127.0.0.1:PORT/,
+# then opens it in the desktop's browser.
 # Ctrl+C stops the server.
 #   run-web.sh [PORT]   (a free port is picked when none is given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
+scripts/build.sh web
 port=${1:-0}
 log=$(mktemp)
 trap 'kill "$server" 2>/dev/null; rm -f "$log"' EXIT

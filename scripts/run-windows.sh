@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds Quorvane and opens the 64-bit Windows program under Wine, in a Wine
-# prefix of its own (build/wine-run), on this display.
+# Builds the 64-bit Windows program, and only it (with only what it needs
+# installed), and opens it under Wine, in a Wine prefix of its own
+# (build/wine-run), on this display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
+scripts/build.sh windows
 if [ -z "${DISPLAY:-}" ]; then
     echo "No display: run this from a desktop session (or under xvfb-run)." >&2
     exit 1

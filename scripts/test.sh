@@ -5,5 +5,5 @@
 # for arm64, under qemu; the 32-bit Windows one in a qemu guest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
+scripts/build.sh test
 ctest --test-dir build --output-on-failure -j2
