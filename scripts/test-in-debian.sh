@@ -55,6 +55,8 @@ if [ -n "$reuse" ]; then
     QUORVANE_DEBIAN_KEEP=1
 else
     root=$(mktemp -d /var/tmp/quorvane-$suite.XXXXXX)
+    # The root's /: mktemp's 0700 would shut out every user but root there.
+    chmod 755 "$root"
 fi
 # The root's mounts live in a private mount namespace (below), so they end
 # with it; what is left to clean is the folder and any process still in it.
