@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <utility>
 
 #include <sys/resource.h>
 
@@ -536,11 +537,14 @@ void FrmVorbixTest::aLongClickTakesNoFreshMemory() {
     QSKIP("AddressSanitizer allocates through its own allocator, which glibc's settings do not reach");
 #endif
     const QString text = QStringLiteral("literal ").repeated(4096);
+    const QString converted = QStringLiteral("L17324L ").repeated(4096);
     const auto faults = [] {
         rusage usage{};
         getrusage(RUSAGE_THREAD, &usage);
         return usage.ru_minflt + usage.ru_majflt;
     };
+    // A click that converted nothing would take no memory either: each
+    // must leave the whole converted text in the result.
     const auto click = [&] {
         Field(ControlId::txtType)->setText(text);
         form->repaint();
@@ -548,11 +552,15 @@ void FrmVorbixTest::aLongClickTakesNoFreshMemory() {
         Click(ControlId::cmdConvert);
         form->repaint();
         const long taken = faults() - before;
+        const bool convertedWhole = Text(ControlId::txtVorbix) == converted;
         Click(ControlId::cmdClear);
-        return taken;
+        return std::pair{taken, convertedWhole};
     };
-    for (int warm = 0; warm < 3; ++warm) click();  // the heap grows to what it then keeps
-    const long taken = click();
+    for (int warm = 0; warm < 3; ++warm) {  // the heap grows to what it then keeps
+        QVERIFY2(click().second, qPrintable(QStringLiteral("warming click %1 did not convert the text").arg(warm + 1)));
+    }
+    const auto [taken, convertedWhole] = click();
+    QVERIFY2(convertedWhole, "the measured click did not convert the text");
     QVERIFY2(taken < 30, qPrintable(QStringLiteral("the click took %1 page faults").arg(taken)));
 }
 
