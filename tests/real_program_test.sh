@@ -152,7 +152,7 @@ layout_switch() {
 # below would pass as well, and so prove nothing.
 layout_in_force() {
     fresh_window || return 1
-    expect "$1 layout: the focus starts in the input" txtType 3 1 || return 1
+    expect "$1 layout, before typing: the focus is in the input" txtType 3 1 || return 1
     # shellcheck disable=SC2086
     keys $2
     expect "$1 layout: the keys at US Q, A, Y and Z type '$3'" txtType 6 "$3" || return 1

@@ -137,7 +137,9 @@ stop_orca
 # the page says the question's title and message as a description of Yes,
 # after it. Whoever says it, the question is said once each time it opens.
 [ "$name" = qt ] && engine=qt || engine=web
-/usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" 'Are you sure you want to quit?' \
+question='Are you sure you want to quit?'
+/usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" --echoed typed 'Great Success' \
+    --once "$question" alt+q..no --once "$question" alt+q-again..yes \
     < <(awk -F'\t' -v engine="$engine" '$1 == "all" || $1 == engine { print $2 "\t" $3 }' <<'EXPECTED'
 all	alt+c	Copy push button.
 all	alt+c	62347 5ucc355
