@@ -5,7 +5,8 @@ said what it must:
 STEPS holds a line per step, "HH:MM:SS.micro NAME", in order: the words said
 from that time until the next step's are the step's. EXPECTED holds a line
 per utterance, "STEP<TAB>words": each step's must come in that order (others
-may come between them; a full stop Orca adds at the end does not count).
+may come between them; a full stop Orca adds at the end does not count;
+words ending in "..." are the start of the utterance, whatever follows).
 --once: WORDS are said once, alone or within an utterance, from the start of
 step FIRST to the end of step LAST (the next step's start, or the end of the
 log): a question, say, from the step that opens it to the one that answers
@@ -80,6 +81,8 @@ def words_of(heard, *names):
 
 
 def same(said, words):
+    if words.endswith("..."):
+        return said.startswith(words[:-3])
     return said == words or said == words + "."
 
 
