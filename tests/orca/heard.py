@@ -6,7 +6,8 @@ STEPS holds a line per step, "HH:MM:SS.micro NAME", in order: the words said
 from that time until the next step's are the step's. EXPECTED holds a line
 per utterance, "STEP<TAB>words": each step's must come in that order (others
 may come between them; a full stop Orca adds at the end does not count;
-words ending in "..." are the start of the utterance, whatever follows).
+"..." at either end of the words stands for whatever Orca says there, as
+"...Quorvane by Marbeck..." for an utterance that holds the window's name).
 --once: WORDS are said once, alone or within an utterance, from the start of
 step FIRST to the end of step LAST (the next step's start, or the end of the
 log): a question, say, from the step that opens it to the one that answers
@@ -81,9 +82,14 @@ def words_of(heard, *names):
 
 
 def same(said, words):
-    if words.endswith("..."):
-        return said.startswith(words[:-3])
-    return said == words or said == words + "."
+    before, after = words.startswith("..."), words.endswith("...")
+    core = words[3 if before else 0:-3 if after else None]
+    if before and after:
+        return core in said
+    if after:
+        return said.startswith(core)
+    ends = said.endswith(core) or said.endswith(core + ".")
+    return ends if before else said in (core, core + ".")
 
 
 def in_order(heard, expected):
