@@ -146,8 +146,20 @@ layout_switch() {
     setxkbmap -layout "$1" || fail "setxkbmap could not switch to the layout $1"
     sleep 0.5  # for the X server to tell its clients
 }
+# layout_in_force NAME KEYCODES TYPED: the layout switched to is the one the
+# program reads: in the input of a fresh one, the keys at KEYCODES (places on
+# the keyboard, whatever they type) type TYPED. On a US layout every check
+# below would pass as well, and so prove nothing.
+layout_in_force() {
+    fresh_window || return 1
+    expect "$1 layout, before typing: the focus is in the input" txtType 3 1 || return 1
+    # shellcheck disable=SC2086
+    keys $2
+    expect "$1 layout: the keys at US Q, A, Y and Z type '$3'" txtType 6 "$3" || return 1
+}
 check_layouts() {
     layout_switch fr
+    layout_in_force French '24 38 29 52' 'aqyw' || { layout_switch us; return; }
     fresh_window || return
     expect "French layout: the focus starts in the input" txtType 3 1
     type_text 'Azerty'
@@ -165,6 +177,7 @@ check_layouts() {
         fail "French layout: Alt+A asks the question"
 
     layout_switch de
+    layout_in_force German '24 38 29 52' 'qazy' || { layout_switch us; return; }
     fresh_window || return
     keys alt+q
     if wait_question; then

@@ -1,14 +1,22 @@
 #!/usr/bin/python3
 """What Orca said at each step of a walk, from its debug log, and whether it
 said what it must:
-  heard.py LOG STEPS ONCE < EXPECTED
+  heard.py LOG STEPS [--once WORDS FIRST..LAST]... [--echoed STEP TEXT]... < EXPECTED
 STEPS holds a line per step, "HH:MM:SS.micro NAME", in order: the words said
 from that time until the next step's are the step's. EXPECTED holds a line
 per utterance, "STEP<TAB>words": each step's must come in that order (others
-may come between them; a full stop Orca adds at the end does not count).
-ONCE: words that, in a step that expects them, must be said once, alone or
-within an utterance. Orca's echo of the keys pressed is left out. Prints
-what was said at each step, then a line per check; exits 1 when one fails."""
+may come between them; a full stop Orca adds at the end does not count;
+"..." at either end of the words stands for whatever Orca says there, as
+"...Quorvane by Marbeck..." for an utterance that holds the window's name).
+--once: WORDS are said once, alone or within an utterance, from the start of
+step FIRST to the end of step LAST (the next step's start, or the end of the
+log): a question, say, from the step that opens it to the one that answers
+it. --echoed: Orca echoes each character of TEXT, typed at STEP, in order.
+An utterance may run over several lines of the log: its line breaks are
+heard as spaces. Orca's echo of the keys pressed is left out of the rest.
+Prints what was said at each step, then a line per check; exits 1 when one
+fails."""
+import argparse
 import collections
 import os
 import re
@@ -17,36 +25,71 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
 from checks import check, done  # noqa: E402
 
-# "HH:MM:SS.micro - SPEECH OUTPUT: 'words'", and the voice's settings after it.
-UTTERANCE = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?(?:\{[^{}]*\})?\s*$")
+# A line of the log: "HH:MM:SS.micro - WHAT".
+ENTRY = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - ")
+# "HH:MM:SS.micro - SPEECH OUTPUT: 'words'", then the voice's settings; the
+# words may go on over the lines that follow, up to the closing quote.
+OPENING = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)$", re.DOTALL)
+CLOSING = re.compile(r"^(.*?)' ?(?:\{[^{}]*\})?\s*$", re.DOTALL)
 # Orca echoes each key as its name followed by a space ('left alt ', 'c ', 'space ').
 KEY_ECHO = re.compile(r"^(?:left |right )?[^ ]+ $")
+# A typed character as Orca echoes it: the character, "space", maybe said a capital.
+ECHOED = re.compile(r"^(?:cap |capital )?(\S|space)\.?$", re.IGNORECASE)
 
 
-def said(log):
+def utterances(log):
+    """Each utterance in the log, whole, as (time, words)."""
+    time = words = None
     with open(log, encoding="utf-8", errors="replace") as file:
         for line in file:
-            found = UTTERANCE.match(line)
-            if found and not KEY_ECHO.match(found.group(2)):
-                yield found.group(1), found.group(2)
+            if time is not None and ENTRY.match(line):
+                # An utterance whose end was not found ends where the next entry starts.
+                yield time, words.rstrip().rstrip("'")
+                time = None
+            if time is None:
+                opening = OPENING.match(line)
+                if not opening:
+                    continue
+                time, words = opening.groups()
+            else:
+                words += line
+            closing = CLOSING.match(words)
+            if closing:
+                yield time, closing.group(1)
+                time = None
+    if time is not None:
+        yield time, words.rstrip()
 
 
 def by_step(log, steps):
+    """What was said at each step, in order, as (words, whether a key's echo)."""
     with open(steps, encoding="utf-8") as file:
         marks = [line.split(maxsplit=1) for line in file if line.strip()]
     heard = collections.OrderedDict((name.strip(), []) for _, name in marks)
-    for time, words in said(log):
+    for time, words in utterances(log):
         current = None
         for start, name in marks:
             if time >= start:
                 current = name.strip()
         if current is not None:
-            heard[current].append(words)
+            heard[current].append((" ".join(words.split()), bool(KEY_ECHO.match(words))))
     return heard
 
 
+def words_of(heard, *names):
+    """What was said at the steps named, key echoes left out."""
+    return [words for name in names for words, echo in heard.get(name, []) if not echo]
+
+
 def same(said, words):
-    return said == words or said == words + "."
+    before, after = words.startswith("..."), words.endswith("...")
+    core = words[3 if before else 0:-3 if after else None]
+    if before and after:
+        return core in said
+    if after:
+        return said.startswith(core)
+    ends = said.endswith(core) or said.endswith(core + ".")
+    return ends if before else said in (core, core + ".")
 
 
 def in_order(heard, expected):
@@ -55,23 +98,53 @@ def in_order(heard, expected):
     return all(any(same(seen, words) for seen in rest) for words in expected)
 
 
+def echoed(heard, step):
+    """The characters Orca echoed at a step, in order ("space" as a space)."""
+    characters = ""
+    for words, _ in heard.get(step, []):
+        found = ECHOED.match(words)
+        if found:
+            characters += " " if found.group(1).lower() == "space" else found.group(1)
+    return characters
+
+
+def is_within(text, characters):
+    """Whether text's characters come within characters, in order (an echo
+    may be said twice over, as a key and as a character)."""
+    rest = iter(characters.lower())
+    return all(any(seen == wanted for seen in rest) for wanted in text.lower())
+
+
 def main():
-    log, steps, once = sys.argv[1:4]
-    heard = by_step(log, steps)
+    parser = argparse.ArgumentParser()
+    parser.add_argument("log")
+    parser.add_argument("steps")
+    parser.add_argument("--once", nargs=2, action="append", default=[], metavar=("WORDS", "FIRST..LAST"))
+    parser.add_argument("--echoed", nargs=2, action="append", default=[], metavar=("STEP", "TEXT"))
+    arguments = parser.parse_args()
+    heard = by_step(arguments.log, arguments.steps)
     expected = collections.OrderedDict()
     for line in sys.stdin:
         if line.strip():
             name, words = line.rstrip("\n").split("\t", 1)
             expected.setdefault(name, []).append(words)
-    for name, words in heard.items():
-        print(f"info: {name}: " + ", ".join(f'"{w}"' for w in words))
+    for name in heard:
+        print(f"info: {name}: " + ", ".join(f'"{w}"' for w in words_of(heard, name)))
     for name, words in expected.items():
-        seen = heard.get(name, [])
+        seen = words_of(heard, name)
         check(f"{name}: Orca says " + ", ".join(f'"{w}"' for w in words),
               "in that order" if in_order(seen, words) else "it said " + ", ".join(f'"{w}"' for w in seen),
               "in that order")
-        if any(once in each for each in words):
-            check(f'{name}: "{once}" said once', sum(utterance.count(once) for utterance in seen), 1)
+    names = list(heard)
+    for words, span in arguments.once:
+        first, last = span.split("..")
+        said = words_of(heard, *names[names.index(first):names.index(last) + 1])
+        check(f'from {first} to the end of {last}: "{words}" said once',
+              sum(utterance.count(words) for utterance in said), 1)
+    for step, text in arguments.echoed:
+        characters = echoed(heard, step)
+        check(f'{step}: Orca echoes "{text}" as it is typed',
+              "echoed" if is_within(text, characters) else f'it echoed "{characters}"', "echoed")
     return done()
 
 

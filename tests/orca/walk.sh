@@ -133,12 +133,26 @@ stop_orca
 
 # What Orca must say at each step, in this order (other words may come
 # between), a line each: who must say it (all, qt: the Linux program, web:
-# the page), the step, the words. The Linux program's are its toolkit's own;
+# the page), the step, the words ("..." for whatever one version of Orca
+# or another says around them). The Linux program's are its toolkit's own;
 # the page says the question's title and message as a description of Yes,
-# after it. Whoever says it, the question is said once each time it opens.
+# after it. Whoever says it, the question is said once each time it opens,
+# and not again once it is answered; each key typed is echoed.
+# - start: the window's name. Orca 43 names the focused input too, in the
+#   Linux program and in Firefox; in Chromium's app window it says only
+#   "Focus mode" once the page has loaded, so the page cannot expect it.
+# - yes: the window goes, and on this bare desktop (openbox, no other
+#   window) nothing takes the focus after it: there is nothing to say. In a
+#   tab (tab) the page stays, and says that Quorvane has ended.
+# - end: where Orca is stopped; it says its own goodbye.
 [ "$name" = qt ] && engine=qt || engine=web
-/usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" 'Are you sure you want to quit?' \
-    < <(awk -F'\t' -v engine="$engine" '$1 == "all" || $1 == engine { print $2 "\t" $3 }' <<'EXPECTED'
+question='Are you sure you want to quit?'
+/usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" --echoed typed 'Great Success' \
+    --once "$question" alt+q..no --once "$question" alt+q-again..yes \
+    < <(awk -F'\t' -v engine="$engine" -v show="$show" \
+        '$1 == "all" || $1 == engine || $1 == show { print $2 "\t" $3 }' <<'EXPECTED'
+all	start	...Quorvane by Marbeck...
+qt	start	Type Here:...
 all	alt+c	Copy push button.
 all	alt+c	62347 5ucc355
 qt	alt+c	selected
@@ -156,6 +170,7 @@ qt	alt+q-again	Are you sure you want to quit?
 qt	alt+q-again	Yes push button.
 web	alt+q-again	Yes push button.
 web	alt+q-again	Sure? Are you sure you want to quit?
+tab	yes	...Quorvane has ended...
 EXPECTED
 )
 [ $? -eq 0 ] || failures=$((failures + 1))

@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <utility>
 
 #include <sys/resource.h>
 
@@ -536,11 +537,14 @@ void FrmVorbixTest::aLongClickTakesNoFreshMemory() {
     QSKIP("AddressSanitizer allocates through its own allocator, which glibc's settings do not reach");
 #endif
     const QString text = QStringLiteral("literal ").repeated(4096);
+    const QString converted = QStringLiteral("L17324L ").repeated(4096);
     const auto faults = [] {
         rusage usage{};
         getrusage(RUSAGE_THREAD, &usage);
         return usage.ru_minflt + usage.ru_majflt;
     };
+    // A click that converted nothing would take no memory either: each
+    // must leave the whole converted text in the result.
     const auto click = [&] {
         Field(ControlId::txtType)->setText(text);
         form->repaint();
@@ -548,42 +552,55 @@ void FrmVorbixTest::aLongClickTakesNoFreshMemory() {
         Click(ControlId::cmdConvert);
         form->repaint();
         const long taken = faults() - before;
+        const bool convertedWhole = Text(ControlId::txtVorbix) == converted;
         Click(ControlId::cmdClear);
-        return taken;
+        return std::pair{taken, convertedWhole};
     };
-    for (int warm = 0; warm < 3; ++warm) click();  // the heap grows to what it then keeps
-    const long taken = click();
+    for (int warm = 0; warm < 3; ++warm) {  // the heap grows to what it then keeps
+        QVERIFY2(click().second, qPrintable(QStringLiteral("warming click %1 did not convert the text").arg(warm + 1)));
+    }
+    const auto [taken, convertedWhole] = click();
+    QVERIFY2(convertedWhole, "the measured click did not convert the text");
     QVERIFY2(taken < 30, qPrintable(QStringLiteral("the click took %1 page faults").arg(taken)));
 }
 
-// A field as it draws itself, or with its font made to shape, or not to.
-enum class Drawn { AsItIs, Shaped, Unshaped };
-
-QImage Picture(QLineEdit* field, Drawn how) {
-    const QFont kept = field->font();
-    if (how != Drawn::AsItIs) {
-        QFont font = kept;
-        font.setStyleStrategy(how == Drawn::Shaped ? QFont::PreferDefault : QFont::PreferNoShaping);
-        field->setFont(font);
+// The field's text as a line edit of the test's own draws it, in the field's
+// place and state, with the application's font made to shape, or not to:
+// what the field must look like, whatever way the program set its own.
+QImage DrawnApart(const QLineEdit* field, bool shaped) {
+    QLineEdit apart(field->parentWidget());
+    QFont font = QApplication::font(field);
+    font.setStyleStrategy(shaped ? QFont::PreferDefault : QFont::PreferNoShaping);
+    apart.setFont(font);
+    apart.setGeometry(field->geometry());
+    apart.setReadOnly(field->isReadOnly());
+    apart.setMaxLength(field->maxLength());
+    apart.setText(field->text());
+    if (field->hasSelectedText()) {
+        apart.setSelection(field->selectionStart(), int(field->selectedText().size()));
+    } else {
+        apart.setCursorPosition(field->cursorPosition());
     }
-    const QImage picture = field->grab().toImage();
-    field->setFont(kept);
-    return picture;
+    apart.setEnabled(field->isEnabled());
+    return apart.grab().toImage();
 }
 
 void FrmVorbixTest::fieldsDrawEachTextShapedUnlessLongAndPlain_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("unshaped");  // drawn character by character
-    // Qt honours the no-shaping strategy for these scripts, so drawing them
-    // unshaped would show (it shapes Devanagari whatever the strategy).
-    QTest::addColumn<bool>("unshapedShows");
+    // Whether a text drawn shaped and unshaped looks different here, so that
+    // the comparison can fail: Qt honours the no-shaping strategy for these
+    // scripts (it shapes Devanagari whatever the strategy), and the Latin
+    // texts hold pairs that the fonts here kern, converted or not (LV, V.).
+    QTest::addColumn<bool>("shapingShows");
     const auto longText = [](const char* sample) {
         const QString text = QString::fromUtf8(sample);
         return text.repeated(qt::kLongText / text.size() + 1);
     };
-    QTest::newRow("short Latin: kerned") << QStringLiteral("To AVAWAY, fi fl") << false << false;
-    QTest::newRow("long Latin") << longText("To AVAWAY, Great Success. ") << true << false;
-    QTest::newRow("long Latin-1") << longText("Caf\u00e9 cr\u00e8me \u00e0 la carte, na\u00efve. ") << true << false;
+    QTest::newRow("short Latin: kerned") << QStringLiteral("To AVAWAY, LVLWLY, V. W. Y. fi fl") << false << true;
+    QTest::newRow("long Latin") << longText("To AVAWAY, LVLWLY, V. W. Y. Great Success. ") << true << true;
+    QTest::newRow("long Latin-1") << longText("Caf\u00e9 cr\u00e8me \u00e0 la carte, na\u00efve, LV. ") << true
+                                  << true;
     QTest::newRow("long Latin, a combining accent") << longText("Cafe\u0301 cre\u0300me. ") << false << true;
     QTest::newRow("long Arabic") << longText("\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ")
                                  << false << true;
@@ -596,7 +613,7 @@ void FrmVorbixTest::fieldsDrawEachTextShapedUnlessLongAndPlain_data() {
 void FrmVorbixTest::fieldsDrawEachTextShapedUnlessLongAndPlain() {
     QFETCH(QString, typed);
     QFETCH(bool, unshaped);
-    QFETCH(bool, unshapedShows);
+    QFETCH(bool, shapingShows);
     PasteAndConvert(typed);
     for (ControlId id : {ControlId::txtType, ControlId::txtVorbix}) {
         QLineEdit* field = Field(id);
@@ -605,12 +622,12 @@ void FrmVorbixTest::fieldsDrawEachTextShapedUnlessLongAndPlain() {
         QFont font = field->font();
         font.setStyleStrategy(QApplication::font(field).styleStrategy());
         QCOMPARE(font, QApplication::font(field));
-        const QImage drawn = Picture(field, Drawn::AsItIs);
-        QVERIFY2(drawn == Picture(field, unshaped ? Drawn::Unshaped : Drawn::Shaped), Row(id).name);
-        if (unshapedShows) {
-            // Not a comparison that could not fail: the fonts here shape this text.
-            QVERIFY2(drawn != Picture(field, Drawn::Unshaped), Row(id).name);
-        }
+        // As a line edit of the test's own draws the text, however the
+        // program came by its own setting.
+        const QImage shaped = DrawnApart(field, true), plain = DrawnApart(field, false);
+        QVERIFY2(field->grab().toImage() == (unshaped ? plain : shaped),
+                 qPrintable(QStringLiteral("%1 is not drawn %2").arg(Row(id).name, unshaped ? "unshaped" : "shaped")));
+        if (shapingShows) QVERIFY2(shaped != plain, Row(id).name);
     }
 }
 

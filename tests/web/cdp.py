@@ -9,6 +9,10 @@ shows, from outside as a test sees it:
                                            screen that Chromium emulates
   cdp.py USER_DATA_DIR installability      prints what keeps the page from
                                            being installed as an app, a line each
+  cdp.py USER_DATA_DIR reload-uncached READY
+                                           reloads the page past the HTTP cache
+                                           and waits (30 s) until the expression
+                                           READY holds in the new page
 Chromium started with --remote-debugging-port=0 writes the port it took in
 USER_DATA_DIR/DevToolsActivePort. Exits 1 when nothing answers."""
 import json
@@ -51,6 +55,23 @@ class Session:
                 return message["result"]
 
 
+def reloaded(reload, holds, ready):
+    """Reloads the page (reload), then polls holds(EXPRESSION), which tells
+    whether the expression is true in the page; answers whether, within
+    30 s, the new page held the expression ready."""
+    # Set in the old page: the page that lacks it is the new one.
+    holds("(window.quorvaneStale = true)")
+    reload()
+    for _ in range(150):
+        time.sleep(0.2)
+        try:
+            if holds(f"!window.quorvaneStale && ({ready})"):
+                return True
+        except RuntimeError:  # no page to ask while it is being replaced
+            pass
+    return False
+
+
 def run(main):
     """Runs main, which returns the exit code; an unanswered question exits 1."""
     try:
@@ -82,6 +103,16 @@ def main():
         # The tap the touch makes comes a moment later; the emulation ends with the session.
         time.sleep(0.5)
         return 0
+    if command == "reload-uncached":
+        # The cache stays bypassed while this session lasts: for the page
+        # and for what it loads until it is ready.
+        session.call("Network.enable")
+        session.call("Network.setCacheDisabled", cacheDisabled=True)
+        def holds(expression):
+            answer = session.call("Runtime.evaluate", expression=expression, returnByValue=True)
+            return answer["result"].get("value") is True
+
+        return 0 if reloaded(lambda: session.call("Page.reload"), holds, args[0]) else 1
     if command == "eval":
         result = session.call("Runtime.evaluate", expression=args[0], returnByValue=True,
                               awaitPromise=True, userGesture=True)

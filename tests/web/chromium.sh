@@ -23,6 +23,7 @@ browser_start() {
 }
 
 page_eval() { /usr/bin/python3 "$here/cdp.py" "$browser_dir" eval "$1"; }
+page_reload_uncached() { /usr/bin/python3 "$here/cdp.py" "$browser_dir" reload-uncached "$1"; }
 touch_tap() { /usr/bin/python3 "$here/cdp.py" "$browser_dir" tap "$1" "$2"; }
 
 # shellcheck source=page.sh

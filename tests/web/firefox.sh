@@ -35,6 +35,7 @@ PREFS
 }
 
 page_eval() { /usr/bin/python3 "$here/bidi.py" "$browser_dir" eval "$1"; }
+page_reload_uncached() { /usr/bin/python3 "$here/bidi.py" "$browser_dir" reload-uncached "$1"; }
 
 # shellcheck source=page.sh
 source "$here/page.sh"

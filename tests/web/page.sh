@@ -8,6 +8,9 @@
 #   page_eval EXPRESSION        prints what EXPRESSION gives in the page
 #                               (awaited when it is a promise), evaluated as a
 #                               user's action would run it (with activation)
+#   page_reload_uncached READY  reloads the page past the browser's HTTP cache
+#                               and waits until the expression READY holds in
+#                               the new page (not needed with offline_unchecked)
 # and may define browser_checks, run with the page open, for what only that
 # browser can tell; may set
 #   title_prefix, title_suffix  what the browser adds to the page's title in
@@ -370,15 +373,21 @@ click_at() {
     xdotool mousemove --window "$window" $(pointer_at "$1" "$2") click 1
 }
 
-# expect_caret DESCRIPTION ID: ID has the focus and nothing selected, a
-# moment after the pointer placed the caret.
+# expect_caret DESCRIPTION ID [FROM]: ID has the focus and nothing selected,
+# a moment after the pointer placed the caret; with FROM, where the caret
+# was before, the caret has moved from there.
 expect_caret() {
     sleep 0.5
     local seen focused start end
     seen=$(program_probe | awk -F'\t' -v name="$2" '$1 == name { print $3, $4, $5 }')
     read -r focused start end <<<"$seen"
-    [ "$focused" = 1 ] && [ "$start" = "$end" ] && pass "$1: the caret at $start, nothing selected" ||
+    if [ "$focused" != 1 ] || [ "$start" != "$end" ]; then
         fail "$1: focused, selection start and end: '$seen'"
+    elif [ -n "${3:-}" ] && [ "$start" = "$3" ]; then
+        fail "$1: the caret is still at $start, where it was"
+    else
+        pass "$1: the caret at $start${3:+ (it was at $3)}, nothing selected"
+    fi
 }
 
 # expect_all DESCRIPTION ID LENGTH: ID has the focus and its whole text selected.
@@ -422,10 +431,11 @@ check_pointer() {
         touch_tap txtType 0.5
         expect_all "a tap into the input selects its text" txtType 8
         # A tap on selected text keeps it selected in Chromium, as on a
-        # phone, whoever selected it: the caret is put at the end first.
+        # phone, whoever selected it: the caret is put at the end first,
+        # from where the tap must move it.
         keys End
         touch_tap txtType 0.1
-        expect_caret "the next tap into it places the caret" txtType
+        expect_caret "the next tap into it places the caret" txtType 8
         keys alt+c
         expect "converted for the result's tap" txtVorbix 6 '74p h323'
         touch_tap txtVorbix 0.2
@@ -513,12 +523,17 @@ check_offline() {
     serve_stop
     start_app || { fail "with the server stopped, the page did not open"; return; }
     pass "with the server stopped, the page opens"
+    # The browser's HTTP cache may hold the files as well: past it, with the
+    # server stopped, only the service worker can give them.
+    page_reload_uncached "document.readyState === 'complete' && !document.getElementById('frmVorbix').hidden &&
+        navigator.serviceWorker.controller !== null" &&
+        pass "reloaded past the HTTP cache, the page shows its form again: its files came from the service worker" ||
+        fail "reloaded past the HTTP cache, the page did not show its form under a service worker: $(
+            page_eval "[document.body.innerText, navigator.serviceWorker.controller !== null].join('|')")"
     expect "offline, the focus starts in the input" txtType 3 1
     type_text 'Offline'
     keys alt+c
     expect "offline, Alt+C converts" txtVorbix 6 '0ffL1n3'
-    [ "$(page_eval 'navigator.serviceWorker.controller !== null')" = true ] &&
-        pass "its files came from the service worker" || fail "the page has no service worker"
     keys alt+q
     wait_question && keys Return
     wait_exit 15
