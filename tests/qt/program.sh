@@ -23,18 +23,21 @@ source "$here/../openbox.sh"
 
 question_has_keys() { wait_active "$1"; }
 
-# frame_centred: whether the window's frame is centred on the 1024 x 768 screen.
+# frame_centred [SLACK]: whether the window's frame is centred on the
+# 1024 x 768 screen, to within SLACK pixels (none by default).
 frame_centred() {
-    local x y w h
+    local x y w h dx dy
     read -r x y w h < <(frame)
-    [ "$x,$y" = "$(((1024 - w) / 2)),$(((768 - h) / 2))" ]
+    dx=$((x - (1024 - w) / 2)) dy=$((y - (768 - h) / 2))
+    [ "${dx#-}" -le "${1:-0}" ] && [ "${dy#-}" -le "${1:-0}" ]
 }
 # wait_placed: polls until the window is where it settles, for up to 10 s.
 # It shows at the place it asked for and centres its frame only once
-# openbox has framed it, a moment later.
+# openbox has framed it, a moment later; to within a pixel, which a
+# fractional scale rounds away.
 wait_placed() {
     for _ in $(seq 50); do
-        frame_centred && return 0
+        frame_centred 1 && return 0
         sleep 0.2
     done
     return 1
