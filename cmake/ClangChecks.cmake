@@ -33,7 +33,7 @@ set(sanitizer_env
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
 add_test(NAME sanitized.tests
-  COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${sanitized} --output-on-failure -j2)
+  COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${sanitized} --output-on-failure --no-tests=error -j2)
 set_tests_properties(sanitized.tests PROPERTIES ENVIRONMENT "${sanitizer_env}" TIMEOUT 900)
 
 add_test(NAME fuzz.convert

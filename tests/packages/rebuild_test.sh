@@ -64,11 +64,11 @@ show_difference() {
 mapfile -t packages < <(awk '{print $2}' "$sums")
 for artifact in "$@" "${packages[@]}" SHA256SUMS; do
     first=$build/$artifact second=$copy/build/$artifact
+    # Each was named because the first build makes it: one missing there is
+    # a fault of that build, not a program to pass over.
     if [ ! -f "$first" ]; then
-        echo "info: $artifact was not made by the first build"
-        continue
-    fi
-    if [ ! -f "$second" ]; then
+        check "$artifact" "missing from the first build" 'identical'
+    elif [ ! -f "$second" ]; then
         check "$artifact" "missing from the second build" 'identical'
     elif cmp -s "$first" "$second"; then
         check "$artifact" identical identical

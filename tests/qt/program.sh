@@ -23,14 +23,34 @@ source "$here/../openbox.sh"
 
 question_has_keys() { wait_active "$1"; }
 
+# frame_centred [SLACK]: whether the window's frame is centred on the
+# 1024 x 768 screen, to within SLACK pixels (none by default).
+frame_centred() {
+    local x y w h dx dy
+    read -r x y w h < <(frame)
+    dx=$((x - (1024 - w) / 2)) dy=$((y - (768 - h) / 2))
+    [ "${dx#-}" -le "${1:-0}" ] && [ "${dy#-}" -le "${1:-0}" ]
+}
+# wait_placed: polls until the window is where it settles, for up to 10 s.
+# It shows at the place it asked for and centres its frame only once
+# openbox has framed it, a moment later; to within a pixel, which a
+# fractional scale rounds away.
+wait_placed() {
+    for _ in $(seq 50); do
+        frame_centred 1 && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 check_frame() {
     expect_active "the window is active when it appears"
     [ "$(geometry Width)x$(geometry Height)" = 305x122 ] && pass "305 x 122 client" ||
         fail "client is $(geometry Width)x$(geometry Height), expected 305x122"
     local x y w h
+    wait_placed
     read -r x y w h < <(frame)
-    [ "$x,$y" = "$(((1024 - w) / 2)),$(((768 - h) / 2))" ] &&
-        pass "its ${w} x ${h} frame centred on the 1024 x 768 screen" || fail "frame placed at $x,$y"
+    frame_centred && pass "its ${w} x ${h} frame centred on the 1024 x 768 screen" || fail "frame placed at $x,$y"
     # What the window asks of any window manager: a fixed size, and of the
     # Motif functions neither minimise (8) nor maximise (16).
     local hints functions
@@ -50,6 +70,8 @@ program_more_checks() {
     local manager=$!
     for _ in $(seq 50); do grep -q ready "$shots/clipboard_manager.log" && break; sleep 0.1; done
     start_app || return
+    # Keys typed before openbox gives it the keyboard go nowhere.
+    expect_active "with a clipboard manager running, the window is active"
     xdotool type --delay 30 'Keep me'
     xdotool key alt+c alt+o
     expect_clipboard "copied with a clipboard manager running" 'K33p m3'

@@ -67,20 +67,41 @@ def evaluate(session, expression):
 def wait_for(session, expression, seconds=30):
     """Polls until the expression gives true; answers whether it did."""
     for _ in range(seconds * 5):
-        if evaluate(session, expression) is True:
-            return True
+        try:
+            if evaluate(session, expression) is True:
+                return True
+        except RuntimeError as error:
+            # Between two documents the old one's context is gone.
+            if not any(word in str(error) for word in ("context", "navigated")):
+                raise
         time.sleep(0.2)
     return False
+
+
+# Chromium answers a navigation or a reload before the new document
+# replaces the old one, which may be complete at the same address: the old
+# one is marked first, and a wait is for a document without the mark.
+MARK_OLD = "window.oldDocument = true"
+NEW_AND_COMPLETE = "!window.oldDocument && document.readyState === 'complete'"
+
+
+def reload(session):
+    """Reloads the page as a user does (the HTTP cache revalidated, not
+    bypassed); answers whether the new document loaded."""
+    evaluate(session, MARK_OLD)
+    session.call("Page.reload", ignoreCache=False)
+    return wait_for(session, NEW_AND_COMPLETE)
 
 
 def visit(session, url, landing=None):
     """Goes to url; answers the error that kept the page from loading, or
     None once it has loaded (at landing, where a redirect takes it)."""
+    evaluate(session, MARK_OLD)
     error = session.call("Page.navigate", url=url).get("errorText")
     if error:
         return error
     landing = landing or url
-    loaded = wait_for(session, f"document.readyState === 'complete' && location.href === {landing!r}", 15)
+    loaded = wait_for(session, f"{NEW_AND_COMPLETE} && location.href === {landing!r}", 15)
     return None if loaded else f"not loaded: {evaluate(session, 'location.href')}"
 
 

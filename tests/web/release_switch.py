@@ -19,8 +19,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, done  # noqa: E402
-from headless import (ACTIVE, CACHES, CONVERTED, WORKS, evaluate, serve, start_chromium, stop,  # noqa: E402
-                      stop_chromium, visit, wait_for)
+from headless import (ACTIVE, CACHES, CONVERTED, WORKS, evaluate, reload, serve, start_chromium,  # noqa: E402
+                      stop, stop_chromium, visit, wait_for)
 
 # What the page and its style sheet say of the release they came from.
 MARKS = """(async () => {
@@ -70,9 +70,22 @@ def hashed(folder):
     return {n for n in os.listdir(folder) if re.search(r"\.[0-9a-f]{16}\.", n)}
 
 
+def publish(release, site, age):
+    """Copies a release onto the site dated age seconds ago, as a host
+    dates what is copied onto it. A reload revalidates the page by that
+    date (Last-Modified, to the second); the files' build times cannot stand
+    in, as release B is put together moments after release A may have been."""
+    shutil.copytree(release, site, dirs_exist_ok=True)
+    when = time.time() - age
+    for name in os.listdir(release):
+        os.utime(f"{site}/{name}", (when, when))
+
+
 def check_one_release(what, session, files_a, files_b, expected):
     """The page's marks and every content-named file it loaded are of the
     expected release alone, its glue and module among them, and it works."""
+    # The module is fetched after the page has loaded: read once it runs.
+    wait_for(session, f"!document.getElementById('frmVorbix').hidden && {LOADED}.some((n) => n.endsWith('.wasm'))")
     loaded = set(evaluate(session, LOADED) or [])
     own = files_a if expected == "A" else files_b
     check(f"{what}: the page and its style sheet are release {expected}'s", evaluate(session, MARKS),
@@ -85,7 +98,7 @@ def check_one_release(what, session, files_a, files_b, expected):
 
 def with_service_worker(work, built, b, files_a, files_b):
     site = f"{work}/site"
-    shutil.copytree(built, site)
+    publish(built, site, 3600)
     release_a, release_b = release(built), release(b)
     server = serve(site)
     chromium, session = start_chromium(f"{work}/profile")
@@ -95,9 +108,8 @@ def with_service_worker(work, built, b, files_a, files_b):
         check("one cache, named by the release", evaluate(session, CACHES), release_a)
         check_one_release("the first visit", session, files_a, files_b, "A")
 
-        shutil.copytree(b, site, dirs_exist_ok=True)
-        session.call("Page.reload", ignoreCache=False)
-        wait_for(session, "document.readyState === 'complete'")
+        publish(b, site, 0)
+        check("the open page reloads", reload(session), True)
         check("the new release is found and waits", wait_for(session, WAITING), True)
         check("both releases cached, side by side", evaluate(session, CACHES),
               " ".join(sorted([release_a, release_b])))
@@ -121,7 +133,7 @@ def with_service_worker(work, built, b, files_a, files_b):
 
 def without_service_worker(work, built, b, files_a, files_b):
     site = f"{work}/site-plain"
-    shutil.copytree(built, site)
+    publish(built, site, 3600)
     server = serve(site)
     chromium, session = start_chromium(f"{work}/profile-plain")
     try:
@@ -129,9 +141,8 @@ def without_service_worker(work, built, b, files_a, files_b):
         session.call("Network.setBypassServiceWorker", bypass=True)
         visit(session, server.url)
         check_one_release("without the service worker, the first visit", session, files_a, files_b, "A")
-        shutil.copytree(b, site, dirs_exist_ok=True)
-        session.call("Page.reload", ignoreCache=False)
-        wait_for(session, "document.readyState === 'complete'")
+        publish(b, site, 0)
+        check("without the service worker, the page reloads", reload(session), True)
         check_one_release("without the service worker, reloaded over the HTTP cache", session, files_a, files_b, "B")
     finally:
         stop_chromium(chromium)

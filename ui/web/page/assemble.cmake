@@ -5,6 +5,12 @@
 #   cmake -DSOURCE=ui/web/page -DICONS=build/icon/web -DBUILD=build -DVERSION=VERSION
 #         -DOUTPUT=build/web -P assemble.cmake
 # The modules are those of the builds in BUILD/web-*.
+# Put together beside OUTPUT, which is replaced only where something changed:
+# every build runs this step, also the packages' build while tests serve the
+# folder, and a folder written anew would vanish from under them for a moment
+# and come back with newer file times.
+set(folder ${OUTPUT})
+set(OUTPUT ${folder}.new)
 file(REMOVE_RECURSE ${OUTPUT})
 file(MAKE_DIRECTORY ${OUTPUT})
 file(COPY ${SOURCE}/index.html ${SOURCE}/loader.js ${SOURCE}/quorvane.css ${SOURCE}/question.svg
@@ -43,14 +49,24 @@ foreach(file IN LISTS leaves glue ITEMS loader.js)
   endforeach()
 endforeach()
 
+# listing(DIR VAR): each file of DIR by its hash and name, a line each.
+function(listing dir var)
+  file(GLOB files RELATIVE ${dir} ${dir}/*)
+  list(SORT files)
+  set(lines "")
+  foreach(file IN LISTS files)
+    file(SHA256 ${dir}/${file} hash)
+    string(APPEND lines "${hash}  ${file}\n")
+  endforeach()
+  set(${var} "${lines}" PARENT_SCOPE)
+endfunction()
+
 # The release: the version and a hash over every file's name and content.
+listing(${OUTPUT} listing)
 file(GLOB files RELATIVE ${OUTPUT} ${OUTPUT}/*)
 list(SORT files)
-set(listing "")
 set(quoted "\"./\"")
 foreach(file IN LISTS files)
-  file(SHA256 ${OUTPUT}/${file} hash)
-  string(APPEND listing "${hash}  ${file}\n")
   string(APPEND quoted ", \"${file}\"")
 endforeach()
 string(SHA256 release "${listing}")
@@ -58,3 +74,15 @@ string(SUBSTRING ${release} 0 16 release)
 set(QUORVANE_WEB_RELEASE "${VERSION}-${release}")
 set(QUORVANE_WEB_FILES "${quoted}")
 configure_file(${SOURCE}/service-worker.js.in ${OUTPUT}/service-worker.js @ONLY)
+
+listing(${OUTPUT} new)
+set(old "")
+if(IS_DIRECTORY ${folder})
+  listing(${folder} old)
+endif()
+if(new STREQUAL old)
+  file(REMOVE_RECURSE ${OUTPUT})
+else()
+  file(REMOVE_RECURSE ${folder})
+  file(RENAME ${OUTPUT} ${folder})
+endif()
