@@ -10,6 +10,8 @@ app_id=${3:?application id}
 arch=${4:?Debian architecture}
 # shellcheck source=../checks.sh
 source "$(dirname "$0")/../checks.sh"
+# shellcheck source=../linux/appstream.sh
+source "$(dirname "$0")/../linux/appstream.sh"
 [ -f "$deb" ] || { echo "FAILED: no package $deb"; exit 1; }
 root=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-deb.XXXXXX")
 trap 'rm -rf "$root"' EXIT
@@ -90,9 +92,7 @@ for size in "${sizes[@]}"; do
 done
 # As a software centre reads the installed system: the listing, its
 # desktop entry and icons together.
-tree_report=$(appstreamcli validate-tree --no-net --strict --no-color "$root" 2>&1)
-sed 's/^/  /' <<<"$tree_report"
-check "appstreamcli validate-tree --strict" "$(tail -n 1 <<<"$tree_report")" '✔ Validation was successful\.'
+appstream_check "appstreamcli validate-tree --strict" validate-tree "$root"
 check "copyright" "$(head -n 3 "$root/usr/share/doc/quorvane/copyright" | grep -i copyright)" 'Copyright [0-9]{4} .+'
 check "changelog (gzip -9n, this version first)" \
     "$(gzip -cd "$root/usr/share/doc/quorvane/changelog.gz" | head -n 1)" "quorvane \\(${version//./\\.}\\) .*"
