@@ -136,9 +136,14 @@ stop_orca
 # the page), the step, the words. The Linux program's are its toolkit's own;
 # the page says the question's title and message as a description of Yes,
 # after it. Whoever says it, the question is said once each time it opens.
+# A push button's role is said in AT-SPI's words for it, which change
+# between versions ("push button" in 2.46, "button" in 2.56).
 [ "$name" = qt ] && engine=qt || engine=web
+button=$(/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi
+print(Atspi.role_get_name(Atspi.Role.PUSH_BUTTON))')
 /usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" 'Are you sure you want to quit?' \
-    < <(awk -F'\t' -v engine="$engine" '$1 == "all" || $1 == engine { print $2 "\t" $3 }' <<'EXPECTED'
+    < <(awk -F'\t' -v engine="$engine" -v button="$button" '$1 == "all" || $1 == engine {
+        sub(/push button/, button, $3); print $2 "\t" $3 }' <<'EXPECTED'
 all	alt+c	Copy push button.
 all	alt+c	62347 5ucc355
 qt	alt+c	selected
