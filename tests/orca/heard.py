@@ -17,8 +17,9 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
 from checks import check, done  # noqa: E402
 
-# "HH:MM:SS.micro - SPEECH OUTPUT: 'words'", and the voice's settings after it.
-UTTERANCE = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?(?:\{[^{}]*\})?\s*$")
+# "HH:MM:SS.micro - SPEECH OUTPUT: 'words'", and the voice's settings after
+# it, in braces (nested in Orca 48: {'family': {'name': ...}}).
+UTTERANCE = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?(?:\{.*\})?\s*$")
 # Orca echoes each key as its name followed by a space ('left alt ', 'c ', 'space ').
 KEY_ECHO = re.compile(r"^(?:left |right )?[^ ]+ $")
 
