@@ -4,8 +4,9 @@ said what it must:
   heard.py LOG STEPS ONCE < EXPECTED
 STEPS holds a line per step, "HH:MM:SS.micro NAME", in order: the words said
 from that time until the next step's are the step's. EXPECTED holds a line
-per utterance, "STEP<TAB>words": each step's must come in that order (others
-may come between them; a full stop Orca adds at the end does not count).
+per utterance, "STEP<TAB>words": each step's must come in that order, each
+alone or as whole words within an utterance (others may come between them; a
+full stop Orca adds at the end does not count).
 ONCE: words that, in a step that expects them, must be said once, alone or
 within an utterance. Orca's echo of the keys pressed is left out. Prints
 what was said at each step, then a line per check; exits 1 when one fails."""
@@ -47,7 +48,9 @@ def by_step(log, steps):
 
 
 def same(said, words):
-    return said == words or said == words + "."
+    """Whether an utterance says the words: alone, or as whole words within
+    it (Orca 48 says a button's access key before its description)."""
+    return re.search(r"(^|\s)" + re.escape(words) + r"\.?($|\s)", said) is not None
 
 
 def in_order(heard, expected):

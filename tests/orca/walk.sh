@@ -67,10 +67,11 @@ trap "stop_orca; kill \$DBUS_SESSION_BUS_PID 2>/dev/null; $profile_exit; rm -rf 
 gsettings set org.gnome.desktop.interface toolkit-accessibility true
 log=$shots/orca-$name.log
 rm -f "$log"
-# Without speech, as without a speech server, Orca still writes each
-# utterance to its log, and nothing waits on a server (Orca 48 heard no
-# event once a server had started with no sound device).
-"$walk_dir/orca_logged.py" --replace -d braille,speech --debug-file "$log" >"$shots/orca-$name.out" 2>&1 &
+# With no speech server Orca still writes each utterance to its log. None
+# starts: with no sound device Debian 12's cannot anyway, and Debian 13's
+# starts, and Orca 48 then hears no event after its first words.
+SPEECHD_CMD=/bin/false "$walk_dir/orca_logged.py" --replace -d braille --debug-file "$log" \
+    >"$shots/orca-$name.out" 2>&1 &
 orca_pid=$!
 # Orca is known to listen once it has joined the accessibility bus, and has
 # spoken a moment later.
