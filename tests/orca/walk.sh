@@ -67,11 +67,14 @@ trap "stop_orca; kill \$DBUS_SESSION_BUS_PID 2>/dev/null; $profile_exit; rm -rf 
 gsettings set org.gnome.desktop.interface toolkit-accessibility true
 log=$shots/orca-$name.log
 rm -f "$log"
-# With no speech server Orca still writes each utterance to its log. None
-# starts: with no sound device Debian 12's cannot anyway, and Debian 13's
-# starts, and Orca 48 then hears no event after its first words.
-SPEECHD_CMD=/bin/false "$walk_dir/orca_logged.py" --replace -d braille --debug-file "$log" \
-    >"$shots/orca-$name.out" 2>&1 &
+# Orca 48 hears no event after its first words once a speech server has
+# started here (Debian 13's starts with no sound device, Debian 12's does
+# not): there it runs without speech, and still writes each utterance to its
+# log. Orca 43 hears less without speech, and keeps it.
+orca_version=$(/usr/bin/python3 -c 'from orca import orca_platform; print(orca_platform.version)')
+disabled=braille
+[ "${orca_version%%.*}" -ge 48 ] && disabled+=,speech
+"$walk_dir/orca_logged.py" --replace -d "$disabled" --debug-file "$log" >"$shots/orca-$name.out" 2>&1 &
 orca_pid=$!
 # Orca is known to listen once it has joined the accessibility bus, and has
 # spoken a moment later.
@@ -148,7 +151,6 @@ stop_orca
 [ "$name" = qt ] && engine=qt || engine=web
 button=$(/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi
 print(Atspi.role_get_name(Atspi.Role.PUSH_BUTTON))')
-orca_version=$(/usr/bin/python3 -c 'from orca import orca_platform; print(orca_platform.version)')
 older=
 [ "$engine" = qt ] && [ "${orca_version%%.*}" -lt 48 ] && older=qt43
 /usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" 'Are you sure you want to quit?' \
