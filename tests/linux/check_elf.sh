@@ -33,27 +33,11 @@ fortified=$(grep -oE '\b__[a-z0-9_]+_chk\b' <<<"$symbols" | grep -v '^__stack_ch
 echo "info: fortified libc calls imported: ${fortified:-none}"
 
 options_expected='-fstack-protector-(strong|all) _FORTIFY_SOURCE=[23] -O([2-9]|s|fast)'
-if [ "$machine" = AArch64 ]; then
-    options_expected+=' -mbranch-protection=standard'
-    objdump=objdump
-    [ "$(uname -m)" = aarch64 ] || objdump=aarch64-linux-gnu-objdump
-    # Each function of the program and its first instruction. Debian's start
-    # files carry no landing pads, so the linker leaves the GNU property note
-    # out and the code itself is what shows the protection.
-    firsts=$("$objdump" -d --no-show-raw-insn -j .text "$program" |
-        awk '/^[0-9a-f]+ <.*>:$/ { name = $2; getline; print name, $2 }')
-    check "functions" "$(wc -l <<<"$firsts") in .text" '[1-9][0-9]* in \.text'
-    check "functions signing their return address (paciasp first)" \
-        "$(grep -c ' paciasp$' <<<"$firsts") function(s)" '[1-9][0-9]* function\(s\)'
-    check "functions without a landing pad (bti or paciasp first): the start files' alone" \
-        "$(awk '$2 != "paciasp" && $2 != "bti" {print $1}' <<<"$firsts" | tr -d '<>:' | sort | paste -sd ' ')" \
-        "$(printf '%s\n' _start call_weak_fn deregister_tm_clones register_tm_clones __do_global_dtors_aux \
-            frame_dummy init_have_lse_atomics | sort | paste -sd ' ')"
-fi
+[ "$machine" = AArch64 ] && options_expected+=' -mbranch-protection=standard'
 
 # Each object of the program, with the options that last took effect.
 objects=$(python3 - "$commands" "$@" <<'PY'
-import json, shlex, sys
+import json, os, shlex, sys
 commands, targets = sys.argv[1], sys.argv[2:]
 for entry in json.load(open(commands)):
     args = shlex.split(entry["command"])
@@ -72,13 +56,38 @@ for entry in json.load(open(commands)):
             optimise = arg
         elif arg.startswith("-mbranch-protection="):
             branch = " " + arg
-    print(output, f"{stack} _FORTIFY_SOURCE={fortify} {optimise}{branch}")
+    print(os.path.join(entry["directory"], output), f"{stack} _FORTIFY_SOURCE={fortify} {optimise}{branch}")
 PY
 ) || exit 1
 [ -n "$objects" ] || { echo "FAILED: no objects of $* in $commands"; exit 1; }
 while read -r object options; do
     check "stack protector, fortified calls, optimised as they need$([ "$machine" = AArch64 ] &&
-        echo ', branch protection') ($object)" "$options" "$options_expected"
+        echo ', branch protection') ($(basename "$object"))" "$options" "$options_expected"
 done <<<"$objects"
+
+if [ "$machine" = AArch64 ]; then
+    tools=
+    [ "$(uname -m)" = aarch64 ] || tools=aarch64-linux-gnu-
+    # Each function of the program and its first instruction: the project's
+    # own, those its objects define, must each sign its return address or
+    # begin with a landing pad for indirect branches. The toolchain's start
+    # files and helpers are not the project's, and differ between releases
+    # (Debian 12's carry no landing pads, so the linker leaves the program's
+    # GNU property note out and the code itself is what shows the
+    # protection).
+    firsts=$("${tools}objdump" -d --no-show-raw-insn -j .text "$program" |
+        awk '/^[0-9a-f]+ <.*>:$/ { name = $2; getline; print substr(name, 2, length(name) - 3), $2 }')
+    own=$(while read -r object _; do "${tools}nm" --defined-only "$object"; done <<<"$objects" |
+        awk '$2 ~ /^[tTwW]$/ { print $3 }' | sort -u)
+    firsts_own=$(awk 'NR == FNR { own[$1]; next } $1 in own' <(echo "$own") <(echo "$firsts"))
+    check "the project's functions in .text" "$(grep -c . <<<"$firsts_own") of $(wc -l <<<"$firsts")" \
+        '[1-9][0-9]* of [0-9]+'
+    check "the project's functions signing their return address (paciasp first)" \
+        "$(grep -c ' paciasp$' <<<"$firsts_own") function(s)" '[1-9][0-9]* function\(s\)'
+    check "the project's functions without a landing pad (bti or paciasp first)" \
+        "$(awk '$2 != "paciasp" && $2 != "bti" {print $1}' <<<"$firsts_own" | paste -sd ' ')" ''
+    echo "info: the toolchain's functions, and their first instructions: $(
+        awk 'NR == FNR { own[$1]; next } !($1 in own) { printf "%s (%s) ", $1, $2 }' <(echo "$own") <(echo "$firsts"))"
+fi
 
 checks_done

@@ -11,12 +11,10 @@ changelog=${4:?Debian changelog}
 entry=${5:?desktop entry}
 # shellcheck source=../checks.sh
 source "$(dirname "$0")/../checks.sh"
+# shellcheck source=appstream.sh
+source "$(dirname "$0")/appstream.sh"
 
-# --strict fails on warnings; infos only show in the summary line.
-report=$(appstreamcli validate --no-net --strict --no-color "$metainfo" 2>&1)
-sed 's/^/  /' <<<"$report"
-check "appstreamcli validate --strict (no error, warning or info)" "$(tail -n 1 <<<"$report")" \
-    '✔ Validation was successful\.'
+appstream_check "appstreamcli validate --strict" validate "$metainfo"
 
 # What a software centre shows or acts on: the text of each element at an
 # XPath, or its attribute when one is named.
@@ -31,7 +29,7 @@ check "name" "$(field name)" Quorvane
 check "summary" "$(field summary)" '.{10,}'
 check "description paragraphs" "$(python3 -c 'import sys, xml.etree.ElementTree as t
 print(len(t.parse(sys.argv[1]).findall("description/p")))' "$metainfo")" '[12]'
-check "developer" "$(field developer_name)" '.+'
+check "developer, both ways" "$(field developer/name)|$(field developer_name)" '([^|]+)\|\1'
 check "content rating" "$(field content_rating type)" 'oars-1\.[01]'
 check "releases" "$(field releases/release version)" "${version//./\\.}"
 # The release is dated as the Debian changelog dates it.

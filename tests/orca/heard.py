@@ -4,8 +4,8 @@ said what it must:
   heard.py LOG STEPS [--once WORDS FIRST..LAST]... [--echoed STEP TEXT]... < EXPECTED
 STEPS holds a line per step, "HH:MM:SS.micro NAME", in order: the words said
 from that time until the next step's are the step's. EXPECTED holds a line
-per utterance, "STEP<TAB>words": each step's must come in that order (others
-may come between them; a full stop Orca adds at the end does not count;
+per utterance, "STEP<TAB>words": each step's must come in that order, each
+alone or as whole words within an utterance (others may come between them; a full stop Orca adds at the end does not count;
 "..." at either end of the words stands for whatever Orca says there, as
 "...Quorvane by Marbeck..." for an utterance that holds the window's name).
 --once: WORDS are said once, alone or within an utterance, from the start of
@@ -28,9 +28,10 @@ from checks import check, done  # noqa: E402
 # A line of the log: "HH:MM:SS.micro - WHAT".
 ENTRY = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - ")
 # "HH:MM:SS.micro - SPEECH OUTPUT: 'words'", then the voice's settings; the
-# words may go on over the lines that follow, up to the closing quote.
+# words may go on over the lines that follow, up to the closing quote (the
+# settings are nested in Orca 48: {'family': {'name': ...}}).
 OPENING = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)$", re.DOTALL)
-CLOSING = re.compile(r"^(.*?)' ?(?:\{[^{}]*\})?\s*$", re.DOTALL)
+CLOSING = re.compile(r"^(.*?)' ?(?:\{.*\})?\s*$", re.DOTALL)
 # Orca echoes each key as its name followed by a space ('left alt ', 'c ', 'space ').
 KEY_ECHO = re.compile(r"^(?:left |right )?[^ ]+ $")
 # A typed character as Orca echoes it: the character, "space", maybe said a capital.
@@ -82,14 +83,11 @@ def words_of(heard, *names):
 
 
 def same(said, words):
-    before, after = words.startswith("..."), words.endswith("...")
-    core = words[3 if before else 0:-3 if after else None]
-    if before and after:
-        return core in said
-    if after:
-        return said.startswith(core)
-    ends = said.endswith(core) or said.endswith(core + ".")
-    return ends if before else said in (core, core + ".")
+    """Whether an utterance says the words: alone, or as whole words within
+    it (Orca 48 says a button's access key before its description); "..." at
+    either end of the words only marks that more is said there."""
+    core = words.removeprefix("...").removesuffix("...")
+    return re.search(r"(^|\s)" + re.escape(core) + r"\.?($|\s)", said) is not None
 
 
 def in_order(heard, expected):

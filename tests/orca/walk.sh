@@ -67,7 +67,14 @@ trap "stop_orca; kill \$DBUS_SESSION_BUS_PID 2>/dev/null; $profile_exit; rm -rf 
 gsettings set org.gnome.desktop.interface toolkit-accessibility true
 log=$shots/orca-$name.log
 rm -f "$log"
-"$walk_dir/orca_logged.py" --replace -d braille --debug-file "$log" >"$shots/orca-$name.out" 2>&1 &
+# Orca 48 hears no event after its first words once a speech server has
+# started here (Debian 13's starts with no sound device, Debian 12's does
+# not): there it runs without speech, and still writes each utterance to its
+# log. Orca 43 hears less without speech, and keeps it.
+orca_version=$(/usr/bin/python3 -c 'from orca import orca_platform; print(orca_platform.version)')
+disabled=braille
+[ "${orca_version%%.*}" -ge 48 ] && disabled+=,speech
+"$walk_dir/orca_logged.py" --replace -d "$disabled" --debug-file "$log" >"$shots/orca-$name.out" 2>&1 &
 orca_pid=$!
 # Orca is known to listen once it has joined the accessibility bus, and has
 # spoken a moment later.
@@ -145,17 +152,26 @@ stop_orca
 #   window) nothing takes the focus after it: there is nothing to say. In a
 #   tab (tab) the page stays, and says that Quorvane has ended.
 # - end: where Orca is stopped; it says its own goodbye.
+# A push button's role is said in AT-SPI's words for it, which change
+# between versions ("push button" in 2.46, "button" in 2.56). Orca before 48
+# (qt43) also says a selection made outside the focus, and the window's
+# title as the focus comes back to it from the question; Orca 48 says
+# neither, only where the focus is.
 [ "$name" = qt ] && engine=qt || engine=web
+button=$(/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi
+print(Atspi.role_get_name(Atspi.Role.PUSH_BUTTON))')
+older=
+[ "$engine" = qt ] && [ "${orca_version%%.*}" -lt 48 ] && older=qt43
 question='Are you sure you want to quit?'
 /usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" --echoed typed 'Great Success' \
     --once "$question" alt+q..no --once "$question" alt+q-again..yes \
-    < <(awk -F'\t' -v engine="$engine" -v show="$show" \
-        '$1 == "all" || $1 == engine || $1 == show { print $2 "\t" $3 }' <<'EXPECTED'
+    < <(awk -F'\t' -v engine="$engine" -v show="$show" -v older="$older" -v button="$button" '
+        $1 == "all" || $1 == engine || $1 == show || $1 == older { sub(/push button/, button, $3); print $2 "\t" $3 }' <<'EXPECTED'
 all	start	...Quorvane by Marbeck...
 qt	start	Type Here:...
 all	alt+c	Copy push button.
 all	alt+c	62347 5ucc355
-qt	alt+c	selected
+qt43	alt+c	selected
 qt	alt+q	Quit push button.
 qt	alt+q	alert Sure?
 qt	alt+q	Are you sure you want to quit?
@@ -163,7 +179,7 @@ qt	alt+q	Yes push button.
 web	alt+q	Yes push button.
 web	alt+q	Sure? Are you sure you want to quit?
 all	tab	No push button.
-qt	no	Quorvane by Marbeck.
+qt43	no	Quorvane by Marbeck.
 all	no	Quit push button.
 qt	alt+q-again	alert Sure?
 qt	alt+q-again	Are you sure you want to quit?

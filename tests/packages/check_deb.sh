@@ -10,6 +10,8 @@ app_id=${3:?application id}
 arch=${4:?Debian architecture}
 # shellcheck source=../checks.sh
 source "$(dirname "$0")/../checks.sh"
+# shellcheck source=../linux/appstream.sh
+source "$(dirname "$0")/../linux/appstream.sh"
 [ -f "$deb" ] || { echo "FAILED: no package $deb"; exit 1; }
 root=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-deb.XXXXXX")
 trap 'rm -rf "$root"' EXIT
@@ -22,13 +24,6 @@ check "Section" "$(field Section)" utils
 check "Priority" "$(field Priority)" optional
 check "Maintainer" "$(field Maintainer)" '[^<>]+ <[^<>@ ]+@[^<>@ ]+>'
 check "Description (synopsis and extended lines)" "$(field Description | paste -sd '|')" '[^|]+(\| .+)+'
-# dpkg-shlibdeps names the Qt, C++ and C libraries the program links, as
-# the package's architecture has them.
-depends=$(field Depends | sed 's/, /\n/g')
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
-    check "Depends on $library" "$(awk -v l="$library" '$1 == l' <<<"$depends")" "${library//+/\\+}( \\(>= [^)]+\\))?"
-done
-
 # Qt's Wayland plugin, a package of its own, for Wayland desktops.
 check "Recommends" "$(field Recommends)" qt6-wayland
 
@@ -56,6 +51,29 @@ check "program mode" "$(awk '$3 == "/usr/bin/quorvane" {print $1}' <<<"$listing"
 check "other files' modes" "$(awk '$1 !~ /^d/ && $3 != "/usr/bin/quorvane" {print $1}' <<<"$listing" | sort -u | paste -sd ' ')" -rw-r--r--
 
 dpkg -x "$deb" "$root" || exit 1
+
+# dpkg-shlibdeps names the package of each library the program links (the
+# Qt, C++ and C libraries), as the package's architecture has them: the
+# packages expected are those that hold the program's NEEDED libraries
+# here, for that architecture, since each release names its own (Debian
+# 13's Qt is libqt6core6t64, Debian 12's libqt6core6). Each must be
+# depended on, and nothing else.
+multiarch=$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
+depends=$(field Depends | sed 's/, /\n/g')
+expected_depends=
+for library in $(readelf -dW "$root/usr/bin/quorvane" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
+    package=$(dpkg-query -S "/lib/$multiarch/$library" "/usr/lib/$multiarch/$library" 2>/dev/null |
+        sed -n '1s/[:,].*//p')
+    check "a package of $arch holds $library" "${package:-none}" '[a-z0-9][a-z0-9.+-]+'
+    [ -n "$package" ] || continue
+    expected_depends+="$package"$'\n'
+    check "Depends on $package ($library)" "$(awk -v p="$package" '$1 == p' <<<"$depends")" \
+        "${package//+/\\+}( \\(>= [^)]+\\))?"
+done
+check "Depends names the libraries' packages and nothing else" \
+    "$(awk '{print $1}' <<<"$depends" | sort -u | paste -sd ' ')" \
+    "$(sort -u <<<"${expected_depends%$'\n'}" | paste -sd ' ' | sed 's/[+.]/\\&/g')"
+
 case $arch in
     amd64) machine=x86-64 ;;
     arm64) machine='ARM aarch64' ;;
@@ -74,9 +92,7 @@ for size in "${sizes[@]}"; do
 done
 # As a software centre reads the installed system: the listing, its
 # desktop entry and icons together.
-tree_report=$(appstreamcli validate-tree --no-net --strict --no-color "$root" 2>&1)
-sed 's/^/  /' <<<"$tree_report"
-check "appstreamcli validate-tree --strict" "$(tail -n 1 <<<"$tree_report")" '✔ Validation was successful\.'
+appstream_check "appstreamcli validate-tree --strict" validate-tree "$root"
 check "copyright" "$(head -n 3 "$root/usr/share/doc/quorvane/copyright" | grep -i copyright)" 'Copyright [0-9]{4} .+'
 check "changelog (gzip -9n, this version first)" \
     "$(gzip -cd "$root/usr/share/doc/quorvane/changelog.gz" | head -n 1)" "quorvane \\(${version//./\\.}\\) .*"

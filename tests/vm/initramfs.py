@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Writes the guest's initramfs, a newc cpio archive: busybox, the kernel
-modules for a 9p root and an overlay, and the init script.
+modules for a 9p root and an overlay, and the init script. The list names
+the modules the guest needs; each goes in after those it needs in turn, as
+the kernel's modules.dep says, since kernels split and merge their modules
+(6.1's fscache is part of netfs in 6.12).
 
     initramfs.py KERNEL_VERSION MODULE_LIST INIT BUSYBOX OUT [MODULES_DIR]
 
@@ -37,24 +40,37 @@ def module_name(file):
 
 
 def module_paths(names):
-    """The installed file of each module, skipping those built into the kernel."""
+    """The installed file of each module and of each module it needs, those
+    first, skipping those built into the kernel."""
     try:
         with open(f"{modules_dir}/modules.builtin") as builtin_file:
             builtin = {module_name(os.path.basename(line.strip())) for line in builtin_file}
     except OSError as error:
         raise CannotMake(f"cannot read the kernel's list of built-in modules: {error}")
-    found = {}
-    for folder, _, files in os.walk(f"{modules_dir}/kernel"):
-        for file in files:
-            if ".ko" in file:
-                found[module_name(file)] = os.path.join(folder, file)
+    # "kernel/fs/9p/9p.ko.xz: kernel/net/9p/9pnet.ko.xz kernel/fs/netfs/netfs.ko.xz"
+    files, needs = {}, {}
+    try:
+        with open(f"{modules_dir}/modules.dep") as dep_file:
+            for line in dep_file:
+                module, _, needed = line.partition(":")
+                name = module_name(os.path.basename(module.strip()))
+                files[name] = os.path.join(modules_dir, module.strip())
+                needs[name] = [module_name(os.path.basename(path)) for path in needed.split()]
+    except OSError as error:
+        raise CannotMake(f"cannot read the kernel's list of modules: {error}")
     paths = []
-    for name in names:
-        if name in builtin:
-            continue
-        if name not in found:
+
+    def add_with_needs(name):
+        if name in builtin or files.get(name) in paths:
+            return
+        if name not in files:
             raise CannotMake(f"module {name} is not in {modules_dir}")
-        paths.append(found[name])
+        for needed in needs[name]:
+            add_with_needs(needed)
+        paths.append(files[name])
+
+    for name in names:
+        add_with_needs(name)
     return paths
 
 

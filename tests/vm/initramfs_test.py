@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """initramfs.py on made-up module trees: plain and compressed modules all go
-in plain, in the list's order, built-in ones left out; what it cannot read
+in plain, each after those it needs (modules.dep), which go in unlisted,
+built-in ones left out; what it cannot read
 (zstd with no tool to read it, a missing module) fails only the guest's
 tests, through OUT.error, and never the build.
 
@@ -50,31 +51,38 @@ def zstd(data):
 
 
 # name, how it is stored (None: built into the kernel; "absent": listed,
-# but with no file), a compressor
+# but with no file), a compressor, whether the list names it, the modules
+# it needs as modules.dep names them (the one to load first last)
 MODULES = [
-    ("virtio_ring", ".ko", lambda data: data),
-    ("virtio", ".ko.xz", lzma.compress),
-    ("virtio_pci", ".ko.gz", gzip.compress),
-    ("9pnet_virtio", ".ko.zst", zstd),
-    ("overlay", None, None),
+    ("virtio_ring", ".ko", lambda data: data, False, []),
+    ("virtio", ".ko.xz", lzma.compress, False, ["virtio_ring"]),
+    ("virtio_pci", ".ko.gz", gzip.compress, True, ["virtio", "virtio_ring"]),
+    ("9pnet_virtio", ".ko.zst", zstd, True, ["virtio", "virtio_ring"]),
+    ("overlay", None, None, True, []),
 ]
+# The order they load in: each after those it needs, each once.
+LOADED = ["virtio_ring", "virtio", "virtio_pci", "9pnet_virtio"]
 
 
 def make_tree(root, modules):
     os.makedirs(f"{root}/kernel/drivers")
-    builtin = []
-    for name, suffix, compress in modules:
+    builtin, dep = [], []
+    path = {name: f"kernel/drivers/{name}{suffix}" for name, suffix, _, _, _ in modules if suffix}
+    for name, suffix, compress, _, needs in modules:
         if suffix is None:
             builtin.append(f"kernel/fs/{name}.ko\n")
             continue
         if suffix == "absent":
             continue
-        with open(f"{root}/kernel/drivers/{name}{suffix}", "wb") as file:
+        with open(f"{root}/{path[name]}", "wb") as file:
             file.write(compress(contents(name)))
+        dep.append(f"{path[name]}: {' '.join(path[n] for n in needs)}\n")
     with open(f"{root}/modules.builtin", "w") as file:
         file.writelines(builtin)
+    with open(f"{root}/modules.dep", "w") as file:
+        file.writelines(dep)
     with open(f"{root}/../list", "w") as file:
-        file.write("# in order\n" + "".join(f"{name}\n" for name, _, _ in modules))
+        file.write("# what the guest needs\n" + "".join(f"{m[0]}\n" for m in modules if m[3]))
 
 
 def contents(name):
@@ -109,11 +117,10 @@ with tempfile.TemporaryDirectory() as work:
           and os.path.exists(f"{work}/initramfs"), result.stdout + (error or ""))
     if os.path.exists(f"{work}/initramfs"):
         files = unpack(f"{work}/initramfs")
-        loaded = [name for name, suffix, _ in MODULES if suffix]
-        check("modules/order lists them in the list's order, the built-in one left out",
-              files.get("modules/order") == "".join(f"{name}.ko\n" for name in loaded).encode(),
+        check("modules/order lists each once, after those it needs, the built-in one left out",
+              files.get("modules/order") == "".join(f"{name}.ko\n" for name in LOADED).encode(),
               repr(files.get("modules/order")))
-        for name, suffix, _ in MODULES[:-1]:
+        for name, suffix, _, _, _ in MODULES[:-1]:
             check(f"{name}{suffix} goes in plain as modules/{name}.ko",
                   files.get(f"modules/{name}.ko") == contents(name))
         check("the built-in module is not in it", not any("overlay" in name for name in files))
@@ -121,7 +128,7 @@ with tempfile.TemporaryDirectory() as work:
 # What it cannot read leaves an error for the guest's tests, and exits 0.
 for what, modules, path, expected in [
     ("a .ko.zst with no zstd tool", MODULES, "/nonexistent", "install zstd"),
-    ("a module that is not there", MODULES[:1] + [("9p", "absent", None)], None, "module 9p is not in"),
+    ("a module that is not there", MODULES[:1] + [("9p", "absent", None, True, [])], None, "module 9p is not in"),
 ]:
     with tempfile.TemporaryDirectory() as work:
         result, error = run(work, modules, path)

@@ -51,13 +51,20 @@ def read_only(node):
         node.getRole() == pyatspi.ROLE_ENTRY and not states.contains(pyatspi.STATE_EDITABLE))))
 
 
+def role(node):
+    """The role, as AT-SPI's enumeration names it (push button, entry):
+    the role's own name in words changes between versions (2.56 says
+    button), which is for people to read."""
+    return str(pyatspi.Role(int(node.getRole())))[len("ROLE_"):].lower().replace("_", " ")
+
+
 def controls(page):
     for control in probe.controls(page):
         if control.name not in probe.CONTROLS:
             continue
         field = control.getRole() != pyatspi.ROLE_PUSH_BUTTON
         text = control.queryText().getText(0, -1) if field else control.name
-        yield [probe.CONTROLS[control.name], control.getRoleName(), has(control, pyatspi.STATE_ENABLED),
+        yield [probe.CONTROLS[control.name], role(control), has(control, pyatspi.STATE_ENABLED),
                has(control, pyatspi.STATE_FOCUSED), read_only(control),
                access_key(control), text]
 

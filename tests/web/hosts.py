@@ -6,7 +6,10 @@ headless Chromium:
   the service worker kept;
 - one that refuses one file: the page still works online, the service
   worker keeps nothing (no cache, not even an empty one), and with the
-  server stopped the page does not open as if it worked offline.
+  server stopped the page does not open as if it worked offline;
+- one whose modules start but cannot show the window, their glue lacking a
+  helper that the page's side of the window calls (as Emscripten 3.1.69's
+  did until dom.js named it): the page says so, never blank.
   hosts.py BUILT_WEB_FOLDER"""
 import os
 import re
@@ -45,6 +48,36 @@ def refusing(name):
     return Refusing
 
 
+# The glue's string helper that makes the window's captions and title.
+HELPER = re.compile(r"\b(function\s+UTF16ToString\b|UTF16ToString\s*=)")
+
+
+class LeavingOutHelper(QuietHandler):
+    """Serves each module's glue without HELPER's definition; counts the
+    glues it changed in left_out."""
+    left_out = 0
+
+    def do_GET(self):
+        name = self.path.split("?")[0].lstrip("/")
+        if not re.fullmatch(r"quorvane-\w+\.[0-9a-f]{16}\.js", name):
+            super().do_GET()
+            return
+        with open(os.path.join(self.directory, name), encoding="utf-8") as file:
+            glue, changed = HELPER.subn(lambda m: m.group(0).replace("UTF16ToString", "UTF16ToStringLeftOut"),
+                                        file.read())
+        LeavingOutHelper.left_out += changed
+        body = glue.encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/javascript")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+# Shown and hidden as the user sees them: an element shown takes room on the page.
+NO_WINDOW_SHOWN = "document.getElementById('no-window').getClientRects().length > 0"
+
+
 def redirecting_host(built, work):
     server = serve(built, Redirecting)
     url = server.url
@@ -53,6 +86,8 @@ def redirecting_host(built, work):
     try:
         check("redirecting host: /index.html opens the page at /", visit(session, url + "index.html", url), None)
         check("redirecting host: the page works", evaluate(session, WORKS), CONVERTED)
+        check("redirecting host: no notice of a window that did not appear", evaluate(session, NO_WINDOW_SHOWN),
+              False)
         check("redirecting host: the service worker is activated", wait_for(session, ACTIVE), True)
         for online in (True, False):
             if not online:
@@ -99,12 +134,30 @@ def refusing_host(built, work):
         stop_chromium(chromium)
 
 
+def windowless_host(built, work):
+    server = serve(built, LeavingOutHelper)
+    chromium, session = start_chromium(f"{work}/windowless")
+    try:
+        check("a host serving glue without its UTF16ToString: the page opens", visit(session, server.url), None)
+        check("the glue served had its helper left out", LeavingOutHelper.left_out > 0, True)
+        check("the module started but its window did not appear: a notice says so",
+              wait_for(session, NO_WINDOW_SHOWN, 15), True)
+        check("the notice is all the page shows, its window hidden",
+              evaluate(session, "[document.getElementById('frmVorbix').hidden, document.body.innerText.trim()]"),
+              [True, "Quorvane started but could not show its window in this browser. "
+                     "Reload the page to try again, or open it in another browser."])
+    finally:
+        stop_chromium(chromium)
+        stop(server)
+
+
 def main():
     built = sys.argv[1]
     work = tempfile.mkdtemp(prefix="quorvane-hosts.")
     try:
         redirecting_host(built, work)
         refusing_host(built, work)
+        windowless_host(built, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return done()

@@ -29,7 +29,7 @@
 # is typed there.
 # then sources this, with the profile's own arguments:
 #   PROFILE ARGS: the built web folder
-# Run inside dbus-run-session --config-file=session-bus.conf, which gives the
+# Run inside dbus-run-session --config-file=tests/session-bus.conf, which gives the
 # accessibility bus a session to join.
 web=${1:?the built web folder}
 web_tests=$(dirname "${BASH_SOURCE[0]}")

@@ -5,8 +5,9 @@
 // through Microsoft Active Accessibility instead:
 //   name  accName  accRole  accState (hex)  accKeyboardShortcut  accValue
 // Exits 1 when no such window exists.
+// With the argument "client", the size of the window's client area: width height.
 // With the argument "serve", it stays running and answers each line of its
-// input ("state" or "msaa") with that report and a line "." after it (no
+// input ("state", "msaa" or "client") with that report and a line "." after it (no
 // report when there is no window): under emulation, where each start of a
 // Wine process costs seconds, one process serves a whole test.
 
@@ -117,6 +118,12 @@ bool PrintState(HWND window) {
     return true;
 }
 
+void PrintClient(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    std::printf("%ld %ld\n", client.right, client.bottom);
+}
+
 HWND FindQuorvane() { return FindWindowW(L"frmVorbix", L"Quorvane by Marbeck"); }
 
 int Serve() {
@@ -125,6 +132,8 @@ int Serve() {
         if (HWND window = FindQuorvane()) {
             if (std::strncmp(request, "msaa", 4) == 0) {
                 PrintAccessibleControls(window);
+            } else if (std::strncmp(request, "client", 6) == 0) {
+                PrintClient(window);
             } else {
                 PrintState(window);
             }
@@ -143,6 +152,10 @@ int wmain(int argc, wchar_t** argv) {
     if (mode == L"serve") return Serve();
     HWND window = FindQuorvane();
     if (!window) return 1;
+    if (mode == L"client") {
+        PrintClient(window);
+        return 0;
+    }
     if (mode == L"msaa") {
         const bool whole = PrintAccessibleControls(window);
         CoUninitialize();

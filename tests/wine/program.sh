@@ -17,18 +17,28 @@ program_probe() { "$wine" "$build/tests/win32/probe.exe" "$@"; }
 check_frame() {
     # Nothing but the program activates it here; give it the keyboard.
     xdotool windowfocus --sync "$window" 2>/dev/null || true
-    [ "$(geometry Width)x$(geometry Height)" = 311x144 ] &&
-        pass "305 x 122 client in Wine's 311 x 144 tool frame" ||
-        fail "frame is $(geometry Width)x$(geometry Height), expected 311x144"
+    # The client area is the program's; the frame around it is Wine's, whose
+    # caption grows between versions (Wine 8's 311 x 144 tool frame, Wine
+    # 10's 311 x 146), so the frame's size is told, and the window must be
+    # centred by the frame it really has.
+    local w h width height
+    read -r w h < <(program_probe client 2>/dev/null | tr -d '\r')
     left=$(geometry 'Absolute upper-left X')
     top=$(geometry 'Absolute upper-left Y')
-    [ "$left,$top" = "356,312" ] && pass "centred on the 1024 x 768 screen" || fail "placed at $left,$top"
+    width=$(geometry Width)
+    height=$(geometry Height)
+    [ "${w:-}x${h:-}" = 305x122 ] && pass "305 x 122 client in Wine's $width x $height tool frame" ||
+        fail "client is ${w:-?}x${h:-?}, expected 305x122 (frame $width x $height)"
+    [ "$left,$top" = "$(((1024 - width) / 2)),$(((768 - height) / 2))" ] &&
+        pass "its $width x $height frame centred on the 1024 x 768 screen, at $left,$top" ||
+        fail "its $width x $height frame placed at $left,$top, not centred on the 1024 x 768 screen"
 }
 
 close_window() {
     closed_by="the close control"
     xdotool windowfocus --sync "$window" 2>/dev/null || true
-    # The close control sits at the right end of the 16-pixel caption.
+    # The close control sits at the right end of the caption (16 pixels high
+    # in Wine 8, 18 in Wine 10).
     xdotool mousemove $((left + $(geometry Width) - 11)) $((top + 11)) click 1
 }
 

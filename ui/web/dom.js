@@ -7,7 +7,11 @@
 // behaviour is the shared handlers'.
 
 mergeInto(LibraryManager.library, {
-  $QuorvaneDom__deps: ['quorvane_raise', '$QuorvaneUnits'],
+  // From Emscripten 3.1.35 on, the string helpers are library functions that
+  // are left out unless a library names them; before, they were always there
+  // and had no such names.
+  $QuorvaneDom__deps: ['quorvane_raise', '$QuorvaneUnits'].concat(
+      ['$UTF8ToString', '$UTF16ToString'].filter((helper) => helper in LibraryManager.library)),
   $QuorvaneDom: {
     // ControlKind and ControlEvent, by their numbers.
     LABEL: 0, TEXT_FIELD: 1, READ_ONLY_TEXT_FIELD: 2, BUTTON: 3,

@@ -20,7 +20,13 @@
   const script = document.createElement('script');
   script.src = simd ? 'quorvane-simd128.js' : 'quorvane-portable.js';
   script.addEventListener('load', () => {
-    Quorvane().catch(() => show('failed'));
+    // The module runs its main as it resolves, in the same turn, so by then
+    // the window is up, unless the page's side of it failed: the module
+    // reports no such error, and the page must not stay blank.
+    new Promise((started) => started(Quorvane())).then(() => {
+      const form = document.getElementById('frmVorbix');
+      if (!form || form.hidden) show('no-window');
+    }, () => show('failed'));
   });
   script.addEventListener('error', () => show('failed'));
   document.head.append(script);
