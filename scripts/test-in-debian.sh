@@ -90,6 +90,14 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 git clone -q --no-local "$repo" "$root/root/quorvane"
 fi
 
+# Where this machine's own trust for Node.js (npm) is extra certificates,
+# the root gets them too: its npm reaches the registry the same way.
+extra_ca=
+if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_EXTRA_CA_CERTS" ]; then
+    cp "$NODE_EXTRA_CA_CERTS" "$root/etc/ssl/host-extra-ca.crt"
+    extra_ca=/etc/ssl/host-extra-ca.crt
+fi
+
 command_line=$(printf ' %q' "$@")
 started=$(date +%s)
 status=0
@@ -97,7 +105,7 @@ status=0
 # there, while X's abstract sockets are the host's anyway, so a private /tmp
 # could take a number the host already uses. The root is bound onto itself
 # first, since a namespace made inside it needs a root that is a mount point.
-unshare --mount --propagation private bash -euc '
+extra_ca=$extra_ca unshare --mount --propagation private bash -euc '
     root=$1; shift
     mount --bind "$root" "$root"
     mount -t proc proc "$root/proc"
@@ -109,7 +117,7 @@ unshare --mount --propagation private bash -euc '
     mount -t tmpfs tmpfs "$root/run"
     mount --bind /tmp "$root/tmp"
     exec chroot "$root" env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
-        ${DISPLAY:+DISPLAY=$DISPLAY} ${CI:+CI=$CI} \
+        ${DISPLAY:+DISPLAY=$DISPLAY} ${CI:+CI=$CI} ${extra_ca:+NODE_EXTRA_CA_CERTS=$extra_ca} \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         bash -c "cd /root/quorvane && exec $*"
 ' inner "$root" "$command_line" </dev/null || status=$?
