@@ -495,9 +495,10 @@ check_ended_in_tab() {
     wait_exit 1
     [ "$code" = running ] && pass "the browser kept the tab open (a page may not close it)" ||
         fail "the browser ended: $code"
-    /usr/bin/python3 "$web_tests/atspi.py" texts | grep -qx 'Quorvane has ended. You can close this tab.' &&
-        pass "AT-SPI reads 'Quorvane has ended. You can close this tab.'" ||
-        fail "AT-SPI reads '$(/usr/bin/python3 "$web_tests/atspi.py" texts | paste -sd '|')'"
+    # An alert, which a screen reader says as it appears.
+    /usr/bin/python3 "$web_tests/atspi.py" alerts | grep -qx 'Quorvane has ended. You can close this tab.' &&
+        pass "AT-SPI reads the alert 'Quorvane has ended. You can close this tab.'" ||
+        fail "AT-SPI's alerts: '$(/usr/bin/python3 "$web_tests/atspi.py" alerts | paste -sd '|')'"
     # Nothing takes input any more: no control is left, keys change nothing.
     type_text 'x'
     keys alt+c alt+q Return Escape Tab
