@@ -7,7 +7,9 @@
 #   walk.sh PROFILE SHOTS [--tab] PROFILE ARGS...
 # PROFILE is a real-program profile (tests/qt/program.sh, tests/web/*.sh):
 # what starts the program and reads its controls. --tab opens a browser's
-# page in an ordinary tab. Run under on_display.sh --wm.
+# page in an ordinary tab, gone to from another page, as page.sh's tab_start
+# does (a tab that held the page alone, the page may close). Run under
+# on_display.sh --wm.
 set -uo pipefail
 walk_dir=$(dirname "$0")
 profile=${1:?profile}
@@ -95,10 +97,13 @@ step() { echo "$(date +%H:%M:%S.%6N) $1" >>"$steps"; }
 listen() { sleep 3; }
 
 step start
-if [ "$show" = tab ]; then browser_start "$page_url" tab; else program_start; fi
+if [ "$show" = tab ]; then tab_start || exit 1; else program_start; fi
+# A tab's window may carry the browser's name after the page's title.
+title='^Quorvane by Marbeck$'
+[ "$show" = tab ] && title=${title%\$}
 window=
 for _ in $(seq 300); do
-    window=$(find_window '^Quorvane by Marbeck$')
+    window=$(find_window "$title")
     [ -n "$window" ] && break
     sleep 0.1
 done

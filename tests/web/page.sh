@@ -446,13 +446,13 @@ check_pointer() {
     program_stop
 }
 
-# In an ordinary tab that has been somewhere else first, browsers refuse to
-# let the page close its window: Yes ends Quorvane in the page instead.
-check_ended_in_tab() {
-    # Somewhere else first, which asks the server for nothing (not even an
-    # icon); then the page's address typed in, as a user goes to it. In a
-    # profile of its own: Firefox may still be letting go of the last one.
-    new_browser_dir
+# tab_start [typed]: the page in an ordinary tab that has been somewhere
+# else first, which asks the server for nothing (not even an icon): a tab
+# that has held the page alone is the page's to close, and browsers close
+# it. typed: the page's address typed in, as a user goes to it; otherwise
+# that other page goes to it, for where a screen reader would take the
+# letters typed before its focus reaches the address bar.
+tab_start() {
     browser_start 'data:text/html,<title>Before</title>' tab
     for _ in $(seq 300); do
         [ -n "$(find_window '^Before')" ] && break
@@ -460,11 +460,23 @@ check_ended_in_tab() {
     done
     page_holds "document.readyState === 'complete' && document.hasFocus()" || {
         fail "the tab did not load: '$(page_eval "[document.title, document.readyState, document.hasFocus()].join('|')")'"
-        return
+        return 1
     }
-    keys ctrl+l
-    type_text "$page_url"
-    keys Return
+    if [ "${1:-}" = typed ]; then
+        keys ctrl+l
+        type_text "$page_url"
+        keys Return
+    else
+        page_eval "location.href = '$page_url'" >/dev/null
+    fi
+}
+
+# In an ordinary tab that has been somewhere else first, browsers refuse to
+# let the page close its window: Yes ends Quorvane in the page instead.
+check_ended_in_tab() {
+    # In a profile of its own: Firefox may still be letting go of the last one.
+    new_browser_dir
+    tab_start typed || return
     for _ in $(seq 100); do
         window=$(find_window '^Quorvane by Marbeck')
         [ -n "$window" ] && break
@@ -483,9 +495,10 @@ check_ended_in_tab() {
     wait_exit 1
     [ "$code" = running ] && pass "the browser kept the tab open (a page may not close it)" ||
         fail "the browser ended: $code"
-    /usr/bin/python3 "$web_tests/atspi.py" texts | grep -qx 'Quorvane has ended. You can close this tab.' &&
-        pass "AT-SPI reads 'Quorvane has ended. You can close this tab.'" ||
-        fail "AT-SPI reads '$(/usr/bin/python3 "$web_tests/atspi.py" texts | paste -sd '|')'"
+    # An alert, which a screen reader says as it appears.
+    /usr/bin/python3 "$web_tests/atspi.py" alerts | grep -qx 'Quorvane has ended. You can close this tab.' &&
+        pass "AT-SPI reads the alert 'Quorvane has ended. You can close this tab.'" ||
+        fail "AT-SPI's alerts: '$(/usr/bin/python3 "$web_tests/atspi.py" alerts | paste -sd '|')'"
     # Nothing takes input any more: no control is left, keys change nothing.
     type_text 'x'
     keys alt+c alt+q Return Escape Tab
