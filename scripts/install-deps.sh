@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, what one use of Quorvane needs and this machine
-# lacks (Debian 12 or 13, or Ubuntu), and nothing else. Does nothing when all
+# lacks (Debian 12 or 13; on Ubuntu untested), and nothing else. Does nothing when all
 # is there.
 #   install-deps.sh [PURPOSE...]
 #   run      build the native Linux program and open its window
