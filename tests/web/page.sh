@@ -23,6 +23,10 @@
 #   field_limit=N WHY           where the engine keeps at most N characters in
 #                               a text field: the long text is checked cut there
 #   offline_unchecked=WHY       where the offline check cannot run
+#   unfocused_copy=WHY          where the engine may let a page copy while
+#                               another window has the keyboard: a Copy it
+#                               allows there is checked as such, one it
+#                               refuses as a refusal
 # and may define touch_tap ID FRACTION, a tap on element ID at FRACTION of
 # its width on a touch screen the browser emulates, and after_address_typed,
 # for a browser that keeps the keyboard in its location bar once an address
@@ -315,12 +319,19 @@ check_refused_copy() {
         local said
         page_holds "document.getElementById('status').textContent.startsWith('Nothing was copied')"
         said=$(page_eval "document.getElementById('status').textContent")
-        [[ "$said" = "Nothing was copied"* ]] && pass "a refused Copy is announced: '$said'" ||
-            fail "a refused Copy is not announced: '$said'"
-        [ "$(/usr/bin/python3 "$web_tests/atspi.py" alerts)" = "$said" ] &&
-            pass "AT-SPI reads it as an alert" ||
-            fail "AT-SPI's alerts: '$(/usr/bin/python3 "$web_tests/atspi.py" alerts)'"
-        expect_clipboard "a refused Copy leaves the old clipboard" kept
+        if [ -n "${unfocused_copy:-}" ] && [ -z "$said" ] && [ "$(clipboard_read)" = 23fu53d ]; then
+            # The engine allowed it: then the copy must be whole and said
+            # to be nothing else.
+            echo "info: the browser let the page copy without the keyboard: $unfocused_copy"
+            pass "a Copy the browser allows is copied whole, and not announced as refused"
+        else
+            [[ "$said" = "Nothing was copied"* ]] && pass "a refused Copy is announced: '$said'" ||
+                fail "a refused Copy is not announced: '$said'"
+            [ "$(/usr/bin/python3 "$web_tests/atspi.py" alerts)" = "$said" ] &&
+                pass "AT-SPI reads it as an alert" ||
+                fail "AT-SPI's alerts: '$(/usr/bin/python3 "$web_tests/atspi.py" alerts)'"
+            expect_clipboard "a refused Copy leaves the old clipboard" kept
+        fi
     else
         fail "another window did not take the keyboard from the page"
     fi

@@ -34,6 +34,9 @@ field_limit="524288 WebKit keeps at most 524,288 characters in a text field"
 # MiniBrowser under automation keeps no website data between runs, so no
 # service worker is there for a second start.
 offline_unchecked="MiniBrowser under automation keeps no website data between runs"
+# WebKitGTK 2.54 (Debian 13) lets a page copy on a user's click while
+# another window has the keyboard; 2.50 (Debian 12) refuses it.
+unfocused_copy="WebKitGTK from 2.54 allows a copy on a click while another window has the keyboard"
 
 # shellcheck source=page.sh
 source "$here/page.sh"
