@@ -514,9 +514,9 @@ check_ended_in_tab() {
     type_text 'x'
     keys alt+c alt+q Return Escape Tab
     sleep 0.5
-    [ "$(page_eval "[document.querySelectorAll('input, button, dialog, [tabindex]').length, \
-        document.activeElement === document.body, document.body.innerText.trim()].join('|')")" = \
-        "0|true|Quorvane has ended. You can close this tab." ] &&
+    [ "$(page_eval "[document.querySelectorAll('input, button, dialog, [tabindex]:not([tabindex=\"-1\"])').length, \
+        document.activeElement.id, document.body.innerText.trim()].join('|')")" = \
+        "0|ended|Quorvane has ended. You can close this tab." ] &&
         pass "nothing takes input after the end" ||
         fail "after the end: '$(page_eval "document.body.innerText")', focus on '$(page_eval "document.activeElement.tagName")'"
     import -window root "$shots/$profile_name-ended.png" && pass "screenshot in $shots/$profile_name-ended.png"

@@ -232,7 +232,16 @@ mergeInto(LibraryManager.library, {
 
   quorvane_dom_focus__deps: ['$QuorvaneDom'],
   quorvane_dom_focus: function(control) {
-    QuorvaneDom.controls[control].focus();
+    const element = QuorvaneDom.controls[control];
+    // A description read from a field (Copy's, from the result) is set again,
+    // so that Chromium works it out before it reports the focus, not after:
+    // screen readers say it as the focus arrives, with what the field holds now.
+    const description = element.getAttribute('aria-describedby');
+    if (description) {
+      element.removeAttribute('aria-describedby');
+      element.setAttribute('aria-describedby', description);
+    }
+    element.focus();
   },
 
   quorvane_dom_select__deps: ['$QuorvaneDom'],
@@ -353,7 +362,11 @@ mergeInto(LibraryManager.library, {
     D.waiting.length = 0;
     document.removeEventListener('keydown', D.onKeyDown, true);
     D.form.remove();
-    document.getElementById('ended').hidden = false;
+    // The focus was in the form: it goes to the closing line, which a screen
+    // reader then says, as it says where the focus lands.
+    const ended = document.getElementById('ended');
+    ended.hidden = false;
+    ended.focus();
     // Only a window the browser opened for the page itself closes this way;
     // a tab keeps the line above.
     window.close();
