@@ -196,16 +196,19 @@ check_frame() {
 # check_question: the question as the page shows it and as a screen reader reads it.
 check_question() {
     local seen
+    # The page turns inert a frame after the question opens.
+    page_holds "Array.from(document.body.children).every((e) => e.matches('dialog[open]') || e.inert)"
     seen=$(page_eval "(() => {
         const d = document.querySelector('dialog[open]');
         const icon = d.querySelector('img');
-        return [d.matches(':modal'), d.querySelector('h2').textContent, d.querySelector('p').textContent,
+        const rest = Array.from(document.body.children).filter((e) => e !== d);
+        return [rest.every((e) => e.inert), d.querySelector('h2').textContent, d.querySelector('p').textContent,
                 icon !== null && icon.complete && icon.naturalWidth > 0,
                 Array.from(d.querySelectorAll('button'), (b) => b.innerHTML).join(' '),
                 document.activeElement.textContent].join('|');
     })()")
     [ "$seen" = "true|Sure?|Are you sure you want to quit?|true|<u>Y</u>es <u>N</u>o|Yes" ] &&
-        pass "the question: modal, titled 'Sure?', its message and icon, Yes and No, Yes focused" ||
+        pass "the question: the rest of the page inert, titled 'Sure?', its message and icon, Yes and No, Yes focused" ||
         fail "the question in the page: '$seen'"
     seen=$(/usr/bin/python3 "$web_tests/atspi.py" question | paste -sd '|')
     [ "$seen" = $'Sure?\tAre you sure you want to quit?|Yes\t1|No\t0' ] &&

@@ -338,20 +338,31 @@ mergeInto(LibraryManager.library, {
         }
       });
       dialog.addEventListener('cancel', (event) => event.preventDefault());
+      // Everything else on the page, made inert while the question is open.
+      const rest = Array.from(document.body.children);
       dialog.addEventListener('close', () => {
         dialog.remove();
+        for (const element of rest) element.inert = false;
         // What the browser offers to close a dialog otherwise counts as No.
         const number = Number(dialog.returnValue) || choices[choices.length - 1][1];
         if (before && !D.ended) before.focus();
         answer(number);
       });
       document.body.append(dialog);
-      dialog.showModal();
+      // Not showModal(): that makes the rest of the page inert at once, so that
+      // the field a screen reader was in leaves the accessibility tree as the
+      // focus moves to Yes; Orca, catching up on that removal after the move,
+      // takes the focused Yes as where it already is and says nothing of the
+      // question. The focus moves first; the page turns inert a frame later.
+      dialog.show();
       // The first button is the default. Described by the question, it says
       // it as it takes the focus, once, whatever a screen reader made of
       // the dialog appearing.
       buttons.firstElementChild.setAttribute('aria-describedby', 'message-box-title message-box-prompt');
       buttons.firstElementChild.focus();
+      requestAnimationFrame(() => setTimeout(() => {
+        if (dialog.open) for (const element of rest) element.inert = true;
+      }));
     }));
   },
 
