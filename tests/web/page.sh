@@ -506,6 +506,10 @@ check_ended_in_tab() {
     page_holds "document.getElementById('ended').getClientRects().length > 0 && !document.getElementById('frmVorbix')" &&
         pass "in a tab, Yes ends it visibly: the form is gone, the closing line shown" ||
         fail "in a tab, after Yes: '$(page_eval 'document.body.innerText')'"
+    # Where a screen reader follows the focus, it says the closing line.
+    page_holds "document.activeElement === document.getElementById('ended')" &&
+        pass "the focus goes to the closing line" ||
+        fail "after Yes, the focus is on '$(page_eval "document.activeElement.tagName")'"
     wait_exit 1
     [ "$code" = running ] && pass "the browser kept the tab open (a page may not close it)" ||
         fail "the browser ended: $code"
@@ -518,8 +522,9 @@ check_ended_in_tab() {
     keys alt+c alt+q Return Escape Tab
     sleep 0.5
     [ "$(page_eval "[document.querySelectorAll('input, button, dialog, [tabindex]:not([tabindex=\"-1\"])').length, \
-        document.activeElement.id, document.body.innerText.trim()].join('|')")" = \
-        "0|ended|Quorvane has ended. You can close this tab." ] &&
+        [document.body, document.getElementById('ended')].includes(document.activeElement),
+        document.body.innerText.trim()].join('|')")" = \
+        "0|true|Quorvane has ended. You can close this tab." ] &&
         pass "nothing takes input after the end" ||
         fail "after the end: '$(page_eval "document.body.innerText")', focus on '$(page_eval "document.activeElement.tagName")'"
     import -window root "$shots/$profile_name-ended.png" && pass "screenshot in $shots/$profile_name-ended.png"
