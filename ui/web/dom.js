@@ -199,9 +199,6 @@ mergeInto(LibraryManager.library, {
     // The form is one window to screen readers, called by its title: they
     // pass it every key and follow its focus, as on the desktop.
     D.form.setAttribute('aria-label', document.title);
-    // Copy is described by the result it copies, which a screen reader then
-    // reads when Convert moves the focus there.
-    document.getElementById('cmdCopy').setAttribute('aria-describedby', 'txtVorbix');
     D.form.style.setProperty('--width', `${width / D.TWIPS_PER_PIXEL}px`);
     D.form.style.setProperty('--height', `${height / D.TWIPS_PER_PIXEL}px`);
     D.form.hidden = false;
@@ -223,6 +220,12 @@ mergeInto(LibraryManager.library, {
     const value = QuorvaneUnits.read(text, length);
     if (element.tagName === 'INPUT') element.value = value;
     else element.textContent = value;
+    // Copy is described by the result it copies, which a screen reader then
+    // reads when Convert moves the focus there. Given as the description's
+    // own text: described by the field (aria-describedby), Chromium at times
+    // worked the description out from the field's text before this change,
+    // and reported the focus on Copy with the old one.
+    if (element.id === 'txtVorbix') document.getElementById('cmdCopy').setAttribute('aria-description', value);
   },
 
   quorvane_dom_set_enabled__deps: ['$QuorvaneDom'],
@@ -232,16 +235,7 @@ mergeInto(LibraryManager.library, {
 
   quorvane_dom_focus__deps: ['$QuorvaneDom'],
   quorvane_dom_focus: function(control) {
-    const element = QuorvaneDom.controls[control];
-    // A description read from a field (Copy's, from the result) is set again,
-    // so that Chromium works it out before it reports the focus, not after:
-    // screen readers say it as the focus arrives, with what the field holds now.
-    const description = element.getAttribute('aria-describedby');
-    if (description) {
-      element.removeAttribute('aria-describedby');
-      element.setAttribute('aria-describedby', description);
-    }
-    element.focus();
+    QuorvaneDom.controls[control].focus();
   },
 
   quorvane_dom_select__deps: ['$QuorvaneDom'],
