@@ -150,9 +150,12 @@ stop_orca
 # the page says the question's title and message as a description of Yes,
 # after it. Whoever says it, the question is said once each time it opens,
 # and not again once it is answered; each key typed is echoed.
-# - start: the window's name. Orca 43 names the focused input too, in the
-#   Linux program and in Firefox; in Chromium's app window it says only
-#   "Focus mode" once the page has loaded, so the page cannot expect it.
+# - start: where the user is. Orca 43 says the window's name, and the
+#   focused input too in the Linux program and in Firefox (in Chromium's app
+#   window only "Focus mode" once the page has loaded, so the page cannot
+#   expect it). Orca 48 says, of a page, the window's name or the focused
+#   input, one or the other (in a tab, the name the browser's window had
+#   before the page loaded): either tells the user where they are.
 # - yes: the window goes, and on this bare desktop (openbox, no other
 #   window) nothing takes the focus after it: there is nothing to say. In a
 #   tab (tab) the page stays, and says that Quorvane has ended.
@@ -167,12 +170,15 @@ button=$(/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); fro
 print(Atspi.role_get_name(Atspi.Role.PUSH_BUTTON))')
 older=
 [ "$engine" = qt ] && [ "${orca_version%%.*}" -lt 48 ] && older=qt43
+era=orca48
+[ "${orca_version%%.*}" -lt 48 ] && era=orca43
 question='Are you sure you want to quit?'
 /usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" --echoed typed 'Great Success' \
     --once "$question" alt+q..no --once "$question" alt+q-again..yes \
-    < <(awk -F'\t' -v engine="$engine" -v show="$show" -v older="$older" -v button="$button" '
-        $1 == "all" || $1 == engine || $1 == show || $1 == older { sub(/push button/, button, $3); print $2 "\t" $3 }' <<'EXPECTED'
-all	start	...Quorvane by Marbeck...
+    < <(awk -F'\t' -v engine="$engine" -v show="$show" -v older="$older" -v button="$button" -v era="$era" '
+        $1 == "all" || $1 == engine || $1 == show || $1 == older || $1 == era { sub(/push button/, button, $3); print $2 "\t" $3 }' <<'EXPECTED'
+orca43	start	...Quorvane by Marbeck...
+orca48	start	...Quorvane by Marbeck... | Type Here:...
 qt	start	Type Here:...
 all	alt+c	Copy push button.
 all	alt+c	62347 5ucc355

@@ -196,16 +196,19 @@ check_frame() {
 # check_question: the question as the page shows it and as a screen reader reads it.
 check_question() {
     local seen
+    # The page turns inert a frame after the question opens.
+    page_holds "Array.from(document.body.children).every((e) => e.matches('dialog[open]') || e.inert)"
     seen=$(page_eval "(() => {
         const d = document.querySelector('dialog[open]');
         const icon = d.querySelector('img');
-        return [d.matches(':modal'), d.querySelector('h2').textContent, d.querySelector('p').textContent,
+        const rest = Array.from(document.body.children).filter((e) => e !== d);
+        return [rest.every((e) => e.inert), d.querySelector('h2').textContent, d.querySelector('p').textContent,
                 icon !== null && icon.complete && icon.naturalWidth > 0,
                 Array.from(d.querySelectorAll('button'), (b) => b.innerHTML).join(' '),
                 document.activeElement.textContent].join('|');
     })()")
     [ "$seen" = "true|Sure?|Are you sure you want to quit?|true|<u>Y</u>es <u>N</u>o|Yes" ] &&
-        pass "the question: modal, titled 'Sure?', its message and icon, Yes and No, Yes focused" ||
+        pass "the question: the rest of the page inert, titled 'Sure?', its message and icon, Yes and No, Yes focused" ||
         fail "the question in the page: '$seen'"
     seen=$(/usr/bin/python3 "$web_tests/atspi.py" question | paste -sd '|')
     [ "$seen" = $'Sure?\tAre you sure you want to quit?|Yes\t1|No\t0' ] &&
@@ -503,6 +506,10 @@ check_ended_in_tab() {
     page_holds "document.getElementById('ended').getClientRects().length > 0 && !document.getElementById('frmVorbix')" &&
         pass "in a tab, Yes ends it visibly: the form is gone, the closing line shown" ||
         fail "in a tab, after Yes: '$(page_eval 'document.body.innerText')'"
+    # Where a screen reader follows the focus, it says the closing line.
+    page_holds "document.activeElement === document.getElementById('ended')" &&
+        pass "the focus goes to the closing line" ||
+        fail "after Yes, the focus is on '$(page_eval "document.activeElement.tagName")'"
     wait_exit 1
     [ "$code" = running ] && pass "the browser kept the tab open (a page may not close it)" ||
         fail "the browser ended: $code"
@@ -514,8 +521,9 @@ check_ended_in_tab() {
     type_text 'x'
     keys alt+c alt+q Return Escape Tab
     sleep 0.5
-    [ "$(page_eval "[document.querySelectorAll('input, button, dialog, [tabindex]').length, \
-        document.activeElement === document.body, document.body.innerText.trim()].join('|')")" = \
+    [ "$(page_eval "[document.querySelectorAll('input, button, dialog, [tabindex]:not([tabindex=\"-1\"])').length, \
+        [document.body, document.getElementById('ended')].includes(document.activeElement),
+        document.body.innerText.trim()].join('|')")" = \
         "0|true|Quorvane has ended. You can close this tab." ] &&
         pass "nothing takes input after the end" ||
         fail "after the end: '$(page_eval "document.body.innerText")', focus on '$(page_eval "document.activeElement.tagName")'"

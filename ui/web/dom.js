@@ -199,9 +199,6 @@ mergeInto(LibraryManager.library, {
     // The form is one window to screen readers, called by its title: they
     // pass it every key and follow its focus, as on the desktop.
     D.form.setAttribute('aria-label', document.title);
-    // Copy is described by the result it copies, which a screen reader then
-    // reads when Convert moves the focus there.
-    document.getElementById('cmdCopy').setAttribute('aria-describedby', 'txtVorbix');
     D.form.style.setProperty('--width', `${width / D.TWIPS_PER_PIXEL}px`);
     D.form.style.setProperty('--height', `${height / D.TWIPS_PER_PIXEL}px`);
     D.form.hidden = false;
@@ -223,6 +220,12 @@ mergeInto(LibraryManager.library, {
     const value = QuorvaneUnits.read(text, length);
     if (element.tagName === 'INPUT') element.value = value;
     else element.textContent = value;
+    // Copy is described by the result it copies, which a screen reader then
+    // reads when Convert moves the focus there. Given as the description's
+    // own text: described by the field (aria-describedby), Chromium at times
+    // worked the description out from the field's text before this change,
+    // and reported the focus on Copy with the old one.
+    if (element.id === 'txtVorbix') document.getElementById('cmdCopy').setAttribute('aria-description', value);
   },
 
   quorvane_dom_set_enabled__deps: ['$QuorvaneDom'],
@@ -329,20 +332,31 @@ mergeInto(LibraryManager.library, {
         }
       });
       dialog.addEventListener('cancel', (event) => event.preventDefault());
+      // Everything else on the page, made inert while the question is open.
+      const rest = Array.from(document.body.children);
       dialog.addEventListener('close', () => {
         dialog.remove();
+        for (const element of rest) element.inert = false;
         // What the browser offers to close a dialog otherwise counts as No.
         const number = Number(dialog.returnValue) || choices[choices.length - 1][1];
         if (before && !D.ended) before.focus();
         answer(number);
       });
       document.body.append(dialog);
-      dialog.showModal();
+      // Not showModal(): that makes the rest of the page inert at once, so that
+      // the field a screen reader was in leaves the accessibility tree as the
+      // focus moves to Yes; Orca, catching up on that removal after the move,
+      // takes the focused Yes as where it already is and says nothing of the
+      // question. The focus moves first; the page turns inert a frame later.
+      dialog.show();
       // The first button is the default. Described by the question, it says
       // it as it takes the focus, once, whatever a screen reader made of
       // the dialog appearing.
       buttons.firstElementChild.setAttribute('aria-describedby', 'message-box-title message-box-prompt');
       buttons.firstElementChild.focus();
+      requestAnimationFrame(() => setTimeout(() => {
+        if (dialog.open) for (const element of rest) element.inert = true;
+      }));
     }));
   },
 
@@ -353,7 +367,11 @@ mergeInto(LibraryManager.library, {
     D.waiting.length = 0;
     document.removeEventListener('keydown', D.onKeyDown, true);
     D.form.remove();
-    document.getElementById('ended').hidden = false;
+    // The focus was in the form: it goes to the closing line, which a screen
+    // reader then says, as it says where the focus lands.
+    const ended = document.getElementById('ended');
+    ended.hidden = false;
+    ended.focus();
     // Only a window the browser opened for the page itself closes this way;
     // a tab keeps the line above.
     window.close();
