@@ -76,7 +76,7 @@ rm -f "$log"
 orca_version=$(/usr/bin/python3 -c 'from orca import orca_platform; print(orca_platform.version)')
 disabled=braille
 [ "${orca_version%%.*}" -ge 48 ] && disabled+=,speech
-"$walk_dir/orca_logged.py" --replace -d "$disabled" --debug-file "$log" >"$shots/orca-$name.out" 2>&1 &
+"$walk_dir/orca_logged.py" -d "$disabled" --debug-file "$log" >"$shots/orca-$name.out" 2>&1 &
 orca_pid=$!
 # Orca is known to listen once it has joined the accessibility bus, and has
 # spoken a moment later.
