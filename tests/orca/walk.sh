@@ -161,7 +161,10 @@ stop_orca
 # between versions ("push button" in 2.46, "button" in 2.56). Orca before 48
 # (qt43) also says a selection made outside the focus, and the window's
 # title as the focus comes back to it from the question; Orca 48 says
-# neither, only where the focus is.
+# neither, only where the focus is. Alt+Q gives Quit the focus and opens the
+# question a moment later: Orca 43 says Quit first; Orca 48 says a focus only
+# in the active window, and Quit's window has given way to the question or
+# not by the time Orca comes to it, so it may or may not say Quit.
 [ "$name" = qt ] && engine=qt || engine=web
 button=$(/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi
 print(Atspi.role_get_name(Atspi.Role.PUSH_BUTTON))')
@@ -177,7 +180,7 @@ qt	start	Type Here:...
 all	alt+c	Copy push button.
 all	alt+c	62347 5ucc355
 qt43	alt+c	selected
-qt	alt+q	Quit push button.
+qt43	alt+q	Quit push button.
 qt	alt+q	alert Sure?
 qt	alt+q	Are you sure you want to quit?
 qt	alt+q	Yes push button.
