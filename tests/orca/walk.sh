@@ -71,8 +71,9 @@ log=$shots/orca-$name.log
 rm -f "$log"
 # Orca 48 hears no event after its first words once a speech server has
 # started here (Debian 13's starts with no sound device, Debian 12's does
-# not): there it runs without speech, and still writes each utterance to its
-# log. Orca 43 hears less without speech, and keeps it.
+# not): it waits on the server for good as it hands it those words. There it
+# runs without speech, and still writes each utterance to its log. Orca 43
+# hears less without speech, and keeps it.
 orca_version=$(/usr/bin/python3 -c 'from orca import orca_platform; print(orca_platform.version)')
 disabled=braille
 [ "${orca_version%%.*}" -ge 48 ] && disabled+=,speech
@@ -153,6 +154,11 @@ stop_orca
 # - start: the window's name. Orca 43 names the focused input too, in the
 #   Linux program and in Firefox; in Chromium's app window it says only
 #   "Focus mode" once the page has loaded, so the page cannot expect it.
+# - alt+q: the key gives Quit the focus and opens the question a moment
+#   later. Whether Orca says Quit first depends on how soon it comes to that
+#   focus: Orca 43 skips a focus that a newer one has overtaken, Orca 48 one
+#   whose window is no longer the active one. Nothing expects it; Quit's name
+#   is heard once the question is answered.
 # - yes: the window goes, and on this bare desktop (openbox, no other
 #   window) nothing takes the focus after it: there is nothing to say. In a
 #   tab (tab) the page stays, and says that Quorvane has ended.
@@ -161,10 +167,7 @@ stop_orca
 # between versions ("push button" in 2.46, "button" in 2.56). Orca before 48
 # (qt43) also says a selection made outside the focus, and the window's
 # title as the focus comes back to it from the question; Orca 48 says
-# neither, only where the focus is. Alt+Q gives Quit the focus and opens the
-# question a moment later: Orca 43 says Quit first; Orca 48 says a focus only
-# in the active window, and Quit's window has given way to the question or
-# not by the time Orca comes to it, so it may or may not say Quit.
+# neither, only where the focus is.
 [ "$name" = qt ] && engine=qt || engine=web
 button=$(/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi
 print(Atspi.role_get_name(Atspi.Role.PUSH_BUTTON))')
@@ -180,7 +183,6 @@ qt	start	Type Here:...
 all	alt+c	Copy push button.
 all	alt+c	62347 5ucc355
 qt43	alt+c	selected
-qt43	alt+q	Quit push button.
 qt	alt+q	alert Sure?
 qt	alt+q	Are you sure you want to quit?
 qt	alt+q	Yes push button.
