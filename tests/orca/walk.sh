@@ -71,8 +71,9 @@ log=$shots/orca-$name.log
 rm -f "$log"
 # Orca 48 hears no event after its first words once a speech server has
 # started here (Debian 13's starts with no sound device, Debian 12's does
-# not): there it runs without speech, and still writes each utterance to its
-# log. Orca 43 hears less without speech, and keeps it.
+# not): it waits on the server for good as it hands it those words. There it
+# runs without speech, and still writes each utterance to its log. Orca 43
+# hears less without speech, and keeps it.
 orca_version=$(/usr/bin/python3 -c 'from orca import orca_platform; print(orca_platform.version)')
 disabled=braille
 [ "${orca_version%%.*}" -ge 48 ] && disabled+=,speech
@@ -156,6 +157,11 @@ stop_orca
 #   expect it). Orca 48 says, of a page, the window's name or the focused
 #   input, one or the other (in a tab, the name the browser's window had
 #   before the page loaded): either tells the user where they are.
+# - alt+q: the key gives Quit the focus and opens the question a moment
+#   later. Whether Orca says Quit first depends on how soon it comes to that
+#   focus: Orca 43 skips a focus that a newer one has overtaken, Orca 48 one
+#   whose window is no longer the active one. Nothing expects it; Quit's name
+#   is heard once the question is answered.
 # - yes: the window goes, and on this bare desktop (openbox, no other
 #   window) nothing takes the focus after it: there is nothing to say. In a
 #   tab (tab) the page stays, and says that Quorvane has ended.
@@ -183,7 +189,6 @@ qt	start	Type Here:...
 all	alt+c	Copy push button.
 all	alt+c	62347 5ucc355
 qt43	alt+c	selected
-qt	alt+q	Quit push button.
 qt	alt+q	alert Sure?
 qt	alt+q	Are you sure you want to quit?
 qt	alt+q	Yes push button.
