@@ -44,6 +44,8 @@ if [ ! -s "$pristine" ]; then
     debootstrap --variant=minbase --include=ca-certificates,git "$suite" "$fresh" "$mirror" >"$fresh.log" 2>&1 ||
         { tail -n 30 "$fresh.log" >&2; rm -rf "$fresh"; exit 1; }
     rm -f "$fresh.log"
+    # The root's / as every Debian has it (mktemp made it 0700): tar keeps it.
+    chmod 755 "$fresh"
     tar --numeric-owner -C "$fresh" -cf "$pristine.part" .
     mv "$pristine.part" "$pristine"
     rm -rf "$fresh"
@@ -55,8 +57,6 @@ if [ -n "$reuse" ]; then
     QUORVANE_DEBIAN_KEEP=1
 else
     root=$(mktemp -d /var/tmp/quorvane-$suite.XXXXXX)
-    # The root's /: mktemp's 0700 would shut out every user but root there.
-    chmod 755 "$root"
 fi
 # The root's mounts live in a private mount namespace (below), so they end
 # with it; what is left to clean is the folder and any process still in it.
@@ -80,6 +80,10 @@ cleanup() {
 trap cleanup EXIT
 if [ -z "$reuse" ]; then
 tar --numeric-owner -C "$root" -xf "$pristine"
+# The root's / takes the tar's mode: a pristine root made in a mktemp folder
+# before that was mended has it at 0700, where no user but root reaches a
+# file (the rebuild as nobody failed: "failed to execute env").
+chmod 755 "$root"
 cat >"$root/etc/apt/sources.list" <<EOF
 deb $mirror $suite main
 deb $mirror $suite-updates main
