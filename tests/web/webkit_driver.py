@@ -29,13 +29,21 @@ def call(base, method, path, body=None, timeout=30):
 
 def attach(state, port):
     base = f"http://127.0.0.1:{port}"
-    # The browser takes a moment to start listening for the driver.
-    deadline = time.monotonic() + 20
+    # The driver and the browser take a moment to start listening: asked
+    # before, the driver refuses the connection or answers that it reached
+    # no browser, and is asked again. Once it has the request it is waited
+    # for: making a session opens a window, which took over 5 s on a loaded
+    # machine, and a second request then found the browser taken by the
+    # first (the session's blank window stayed open, and no page was read).
+    deadline = time.monotonic() + 60
     while True:
         try:
-            session = call(base, "POST", "/session", {"capabilities": {}}, timeout=5)["sessionId"]
+            session = call(base, "POST", "/session", {"capabilities": {}}, timeout=120)["sessionId"]
             break
-        except (OSError, RuntimeError):
+        except (urllib.error.URLError, ConnectionError, RuntimeError) as error:
+            # urllib gives a refused connection as a URLError; a timeout is not retried.
+            if isinstance(error, urllib.error.URLError) and not isinstance(error.reason, ConnectionError):
+                raise
             if time.monotonic() > deadline:
                 raise RuntimeError("the driver reached no browser") from None
             time.sleep(0.2)
