@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """What Orca said at each step of a walk, from its debug log, and whether it
 said what it must:
-  heard.py LOG STEPS [--once WORDS FIRST..LAST]... [--echoed STEP TEXT]... < EXPECTED
+  heard.py LOG STEPS [--once WORDS FIRST..LAST]... [--echoed STEP TEXT]... [--focus STEP NAME]... < EXPECTED
 STEPS holds a line per step, "HH:MM:SS.micro NAME", in order: the words said
 from that time until the next step's are the step's. EXPECTED holds a line
 per utterance, "STEP<TAB>words": each step's must come in that order, each
@@ -13,6 +13,8 @@ alone or as whole words within an utterance (others may come between them; a ful
 step FIRST to the end of step LAST (the next step's start, or the end of the
 log): a question, say, from the step that opens it to the one that answers
 it. --echoed: Orca echoes each character of TEXT, typed at STEP, in order.
+--focus: at the end of STEP, where Orca is (its locus of focus) is an object
+named NAME, whatever it said of it.
 An utterance may run over several lines of the log: its line breaks are
 heard as spaces. Orca's echo of the keys pressed is left out of the rest.
 Prints what was said at each step, then a line per check; exits 1 when one
@@ -37,6 +39,8 @@ CLOSING = re.compile(r"^(.*?)' ?(?:\{.*\})?\s*$", re.DOTALL)
 KEY_ECHO = re.compile(r"^(?:left |right )?[^ ]+ $")
 # A typed character as Orca echoes it: the character, "space", maybe said a capital.
 ECHOED = re.compile(r"^(?:cap |capital )?(\S|space)\.?$", re.IGNORECASE)
+# Where Orca is, as its log tells it: "[role: 'name']".
+LOCUS = re.compile(r"FOCUS MANAGER: (?:Locus of focus is|Changing locus of focus from .*? to) (\[.*?\])(?:\.|$| )")
 
 
 def utterances(log):
@@ -76,6 +80,25 @@ def by_step(log, steps):
         if current is not None:
             heard[current].append((" ".join(words.split()), bool(KEY_ECHO.match(words))))
     return heard
+
+
+def locus_at_end(log, steps, step):
+    """Where Orca was as the step ended (when the next one started)."""
+    with open(steps, encoding="utf-8") as file:
+        marks = [line.split(maxsplit=1) for line in file if line.strip()]
+    names = [name.strip() for _, name in marks]
+    after = names.index(step) + 1
+    end = marks[after][0] if after < len(marks) else "99"
+    locus = None
+    with open(log, encoding="utf-8", errors="replace") as file:
+        for line in file:
+            entry = ENTRY.match(line)
+            if entry and entry.group(1) >= end:
+                break
+            found = LOCUS.search(line) if entry else None
+            if found:
+                locus = found.group(1)
+    return locus
 
 
 def words_of(heard, *names):
@@ -124,6 +147,7 @@ def main():
     parser.add_argument("steps")
     parser.add_argument("--once", nargs=2, action="append", default=[], metavar=("WORDS", "FIRST..LAST"))
     parser.add_argument("--echoed", nargs=2, action="append", default=[], metavar=("STEP", "TEXT"))
+    parser.add_argument("--focus", nargs=2, action="append", default=[], metavar=("STEP", "NAME"))
     arguments = parser.parse_args()
     heard = by_step(arguments.log, arguments.steps)
     expected = collections.OrderedDict()
@@ -148,6 +172,10 @@ def main():
         characters = echoed(heard, step)
         check(f'{step}: Orca echoes "{text}" as it is typed',
               "echoed" if is_within(text, characters) else f'it echoed "{characters}"', "echoed")
+    for step, name in arguments.focus:
+        locus = locus_at_end(arguments.log, arguments.steps, step)
+        named = locus is not None and f": {name!r}]" in locus
+        check(f"{step}: Orca is at an object named {name!r}", locus, locus if named else f"[...: {name!r}]")
     return done()
 
 

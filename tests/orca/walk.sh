@@ -97,10 +97,6 @@ step() { echo "$(date +%H:%M:%S.%6N) $1" >>"$steps"; }
 # Orca speaks a moment after each key; 3 s is enough on a loaded machine.
 listen() { sleep 3; }
 
-[ "$name" = qt ] && engine=qt || engine=web
-era=orca48
-[ "${orca_version%%.*}" -lt 48 ] && era=orca43
-
 step start
 if [ "$show" = tab ]; then tab_start || exit 1; else program_start; fi
 # A tab's window may carry the browser's name after the page's title.
@@ -118,19 +114,6 @@ for _ in $(seq 100); do
     sleep 0.2
 done
 listen
-# Of a page that focuses its first field as it starts, Orca 48 in Chromium
-# may say nothing useful: "frame", when Chromium shows its window before the
-# page has named it, and not the field, when Orca comes to the page's focus
-# only after the field has it (it then takes the field as where it already
-# is). A user who hears nothing asks Orca where they are (where am I, the
-# keypad's Enter); that must say the field.
-asked=
-if [ "$engine" = web ] && [ "$era" = orca48 ]; then
-    asked=where
-    step where
-    keys KP_Enter
-    listen
-fi
 
 step typed
 type_text 'Great Success'
@@ -171,8 +154,12 @@ stop_orca
 # - start: where the user is. Orca 43 says the window's name, and the
 #   focused input too in the Linux program and in Firefox (in Chromium's app
 #   window only "Focus mode" once the page has loaded, so the page cannot
-#   expect it). Orca 48 may say neither of a page (see where, above):
-#   there, where am I must say the focused input.
+#   expect it). Orca 48 may say nothing of a page there but "frame" (in
+#   Chromium, whose window may come before the page has named it, and which
+#   the page may have focused its field in before Orca comes to the page:
+#   Orca then takes the field as where it already was, silently; even its
+#   where am I then says nothing of the field). What must hold is where
+#   Orca is once the page has started: in the field.
 # - alt+q: the key gives Quit the focus and opens the question a moment
 #   later. Whether Orca says Quit first depends on how soon it comes to that
 #   focus: Orca 43 skips a focus that a newer one has overtaken, Orca 48 one
@@ -189,15 +176,19 @@ stop_orca
 # neither, only where the focus is.
 button=$(/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi
 print(Atspi.role_get_name(Atspi.Role.PUSH_BUTTON))')
+[ "$name" = qt ] && engine=qt || engine=web
 older=
 [ "$engine" = qt ] && [ "${orca_version%%.*}" -lt 48 ] && older=qt43
+era=orca48
+[ "${orca_version%%.*}" -lt 48 ] && era=orca43
 question='Are you sure you want to quit?'
+at_start=()
+[ "$engine" = web ] && [ "$era" = orca48 ] && at_start=(--focus start 'Type Here:')
 /usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" --echoed typed 'Great Success' \
-    --once "$question" alt+q..no --once "$question" alt+q-again..yes \
-    < <(awk -F'\t' -v engine="$engine" -v show="$show" -v older="$older" -v button="$button" -v era="$era" -v asked="$asked" '
-        $1 == "all" || $1 == engine || $1 == show || $1 == older || $1 == era || $1 == asked { sub(/push button/, button, $3); print $2 "\t" $3 }' <<'EXPECTED'
+    --once "$question" alt+q..no --once "$question" alt+q-again..yes "${at_start[@]}" \
+    < <(awk -F'\t' -v engine="$engine" -v show="$show" -v older="$older" -v button="$button" -v era="$era" '
+        $1 == "all" || $1 == engine || $1 == show || $1 == older || $1 == era { sub(/push button/, button, $3); print $2 "\t" $3 }' <<'EXPECTED'
 orca43	start	...Quorvane by Marbeck...
-where	where	Type Here:...
 qt	start	Type Here:...
 all	alt+c	Copy push button.
 all	alt+c	62347 5ucc355
