@@ -7,8 +7,7 @@ from that time until the next step's are the step's. EXPECTED holds a line
 per utterance, "STEP<TAB>words": each step's must come in that order, each
 alone or as whole words within an utterance (others may come between them; a full stop Orca adds at the end does not count;
 "..." at either end of the words stands for whatever Orca says there, as
-"...Quorvane by Marbeck..." for an utterance that holds the window's name;
-" | " between words: any one of them).
+"...Quorvane by Marbeck..." for an utterance that holds the window's name).
 --once: WORDS are said once, alone or within an utterance, from the start of
 step FIRST to the end of step LAST (the next step's start, or the end of the
 log): a question, say, from the step that opens it to the one that answers
@@ -109,13 +108,9 @@ def words_of(heard, *names):
 def same(said, words):
     """Whether an utterance says the words: alone, or as whole words within
     it (Orca 48 says a button's access key before its description); "..." at
-    either end of the words only marks that more is said there; " | "
-    parts words of which any one will do."""
-    for choice in words.split(" | "):
-        core = choice.removeprefix("...").removesuffix("...")
-        if re.search(r"(^|\s)" + re.escape(core) + r"\.?($|\s)", said):
-            return True
-    return False
+    either end of the words only marks that more is said there."""
+    core = words.removeprefix("...").removesuffix("...")
+    return re.search(r"(^|\s)" + re.escape(core) + r"\.?($|\s)", said) is not None
 
 
 def in_order(heard, expected):

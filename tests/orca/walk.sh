@@ -174,9 +174,9 @@ stop_orca
 # (qt43) also says a selection made outside the focus, and the window's
 # title as the focus comes back to it from the question; Orca 48 says
 # neither, only where the focus is.
+[ "$name" = qt ] && engine=qt || engine=web
 button=$(/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi
 print(Atspi.role_get_name(Atspi.Role.PUSH_BUTTON))')
-[ "$name" = qt ] && engine=qt || engine=web
 older=
 [ "$engine" = qt ] && [ "${orca_version%%.*}" -lt 48 ] && older=qt43
 era=orca48
