@@ -1,6 +1,7 @@
 # How real_program_test.sh meets the Linux program: under a window manager,
 # read back through AT-SPI as a screen reader reads it. Run inside
-# dbus-run-session, which gives the accessibility bus a session to join.
+# dbus-run-session --config-file=tests/session-bus.conf, which gives the
+# accessibility bus a session to join.
 #   PROFILE ARGS: the build folder
 build=${1:?build folder}
 here=$(dirname "${BASH_SOURCE[0]}")

@@ -46,9 +46,11 @@ export SWAYSOCK WAYLAND_DISPLAY
 "${run_as[@]}" wtype -s 600000 -s 600000 -s 600000 >/dev/null 2>&1 </dev/null &
 pids+=($!)
 
-# A session bus, for the accessibility bus to join.
+# A session bus, for the accessibility bus to join, which starts nothing on
+# demand (see session-bus.conf); a copy, which the session user can read.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus
-"${run_as[@]}" dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >"$dir/dbus.log" 2>&1 </dev/null &
+install -m 644 "$here/../session-bus.conf" "$dir/bus.conf"
+"${run_as[@]}" dbus-daemon --config-file="$dir/bus.conf" --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >"$dir/dbus.log" 2>&1 </dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -S "$runtime/bus" ] && break; sleep 0.1; done
 
