@@ -118,6 +118,13 @@ listen
 step typed
 type_text 'Great Success'
 listen
+# Orca echoes every key it hears, whoever takes it; the letters must also
+# have reached the field. (Orca 48, when it takes the field the page has
+# focused as where it already was, stays in browse mode, where letters are
+# its own commands.)
+in_field=$(program_probe 2>/dev/null | tr -d '\r' | awk -F'\t' '$1 == "txtType" { print $6 }')
+[ "$in_field" = 'Great Success' ] && pass "typed: the field holds 'Great Success'" ||
+    fail "typed: the field holds '$in_field', expected 'Great Success'"
 step alt+c
 keys alt+c
 listen
