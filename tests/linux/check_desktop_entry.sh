@@ -4,8 +4,8 @@
 set -uo pipefail
 entry=${1:?desktop entry}
 app_id=${2:?application id}
-# shellcheck source=../checks.sh
-source "$(dirname "$0")/../checks.sh"
+# shellcheck source=../harness/checks.sh
+source "$(dirname "$0")/../harness/checks.sh"
 key() { sed -n "s/^$1=//p" "$entry"; }
 
 report=$(desktop-file-validate "$entry" 2>&1)

@@ -10,8 +10,8 @@ set -uo pipefail
 program=${1:?program}
 commands=${2:?compile_commands.json}
 shift 2
-# shellcheck source=../checks.sh
-source "$(dirname "$0")/../checks.sh"
+# shellcheck source=../harness/checks.sh
+source "$(dirname "$0")/../harness/checks.sh"
 
 header=$(readelf -hW "$program") || exit 1
 dynamic=$(readelf -dW "$program")

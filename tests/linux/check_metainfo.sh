@@ -9,8 +9,8 @@ app_id=${2:?application id}
 version=${3:?version}
 changelog=${4:?Debian changelog}
 entry=${5:?desktop entry}
-# shellcheck source=../checks.sh
-source "$(dirname "$0")/../checks.sh"
+# shellcheck source=../harness/checks.sh
+source "$(dirname "$0")/../harness/checks.sh"
 # shellcheck source=appstream.sh
 source "$(dirname "$0")/appstream.sh"
 

@@ -8,8 +8,8 @@ deb=${1:?package}
 version=${2:?version}
 app_id=${3:?application id}
 arch=${4:?Debian architecture}
-# shellcheck source=../checks.sh
-source "$(dirname "$0")/../checks.sh"
+# shellcheck source=../harness/checks.sh
+source "$(dirname "$0")/../harness/checks.sh"
 # shellcheck source=../linux/appstream.sh
 source "$(dirname "$0")/../linux/appstream.sh"
 [ -f "$deb" ] || { echo "FAILED: no package $deb"; exit 1; }

@@ -9,8 +9,8 @@
 set -uo pipefail
 deb=${1:?package}
 app_id=${2:?application id}
-# shellcheck source=../checks.sh
-source "$(dirname "$0")/../checks.sh"
+# shellcheck source=../harness/checks.sh
+source "$(dirname "$0")/../harness/checks.sh"
 [ -f "$deb" ] || { echo "FAILED: no package $deb"; exit 1; }
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-search.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT

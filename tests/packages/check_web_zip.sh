@@ -5,8 +5,8 @@
 set -uo pipefail
 zip=${1:?zip}
 built=${2:?the built web folder}
-# shellcheck source=../checks.sh
-source "$(dirname "$0")/../checks.sh"
+# shellcheck source=../harness/checks.sh
+source "$(dirname "$0")/../harness/checks.sh"
 [ -f "$zip" ] || { echo "FAILED: no package $zip"; exit 1; }
 dir=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-zip.XXXXXX")
 trap 'rm -rf "$dir"' EXIT

@@ -7,8 +7,8 @@ zip=${1:?zip}
 exe=${2:?the built quorvane.exe}
 format=${3:?pei-x86-64 or pei-i386}
 version=${4:?version}
-# shellcheck source=../checks.sh
-source "$(dirname "$0")/../checks.sh"
+# shellcheck source=../harness/checks.sh
+source "$(dirname "$0")/../harness/checks.sh"
 [ -f "$zip" ] || { echo "FAILED: no package $zip"; exit 1; }
 dir=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-zip.XXXXXX")
 trap 'rm -rf "$dir"' EXIT

@@ -10,8 +10,8 @@ set -uo pipefail
 source_dir=${1:?source folder}
 build=${2:?the first build folder}
 shift 2
-# shellcheck source=../checks.sh
-source "$(dirname "$0")/../checks.sh"
+# shellcheck source=../harness/checks.sh
+source "$(dirname "$0")/../harness/checks.sh"
 
 # The date the first build gave its release, read as it was last built.
 epoch=$(cat "$build/source-date-epoch") || exit 1

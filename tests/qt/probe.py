@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Prints the state of the running Quorvane window as a screen reader sees
-it, through AT-SPI: one line per control, tab-separated, UTF-8:
-  name  enabled  focused  selection-start  selection-end  text
+it, through AT-SPI: one line per control, of named fields, UTF-8 (as
+tests/fields.sh reads them):
+  control=NAME  enabled=0|1  focused=0|1  selection_start=N  selection_end=N  text=TEXT
 Controls are known by their accessible names, so a control that lost its
 name drops out. Exits 1 when no such window exists."""
 import sys
@@ -39,8 +40,16 @@ def controls(node):
         yield from controls(child)
 
 
+def row(**fields):
+    """A report's line: tab-separated NAME=VALUE fields, in the order given."""
+    return "\t".join(f"{name}={value}" for name, value in fields.items())
+
+
+def has(control, state):
+    return int(control.getState().contains(state))
+
+
 def line(control):
-    states = control.getState()
     text, start, end = control.name, 0, 0
     if control.getRole() != pyatspi.ROLE_PUSH_BUTTON:
         field = control.queryText()
@@ -48,10 +57,8 @@ def line(control):
         start = end = field.caretOffset
         if field.getNSelections() > 0:
             start, end = field.getSelection(0)
-    return "\t".join([CONTROLS[control.name],
-                      str(int(states.contains(pyatspi.STATE_ENABLED))),
-                      str(int(states.contains(pyatspi.STATE_FOCUSED))),
-                      str(start), str(end), text])
+    return row(control=CONTROLS[control.name], enabled=has(control, pyatspi.STATE_ENABLED),
+               focused=has(control, pyatspi.STATE_FOCUSED), selection_start=start, selection_end=end, text=text)
 
 
 def main():

@@ -1,26 +1,32 @@
-# How real_program_test.sh meets the Linux program: under a window manager,
-# read back through AT-SPI as a screen reader reads it. Run inside
-# dbus-run-session --config-file=tests/session-bus.conf, which gives the
-# accessibility bus a session to join.
-#   PROFILE ARGS: the build folder
-build=${1:?build folder}
+# The profile of the Linux program (docs/testing.md#the-profile-contract):
+# under a window manager, read back through AT-SPI as a screen reader reads
+# it. Run inside dbus-run-session --config-file=tests/session-bus.conf,
+# which gives the accessibility bus a session to join.
+#   PROFILE ARGS: the build folder [--emulator EMULATOR]
+# With --emulator, the program is run by it: the arm64 build by qemu's user
+# mode emulation.
+uses=(openbox keyboard_layouts)
 here=$(dirname "${BASH_SOURCE[0]}")
 
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-atspi_pid=$!
-trap 'kill $atspi_pid 2>/dev/null' EXIT
-# Qt starts its accessibility bridge only when something asks for it.
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+profile_setup() {
+    build=${1:?build folder}
+    emulator=()
+    if [ "${2:-}" = --emulator ]; then
+        emulator=("${3:?emulator}")
+        run_name=arm64
+    fi
+    accessibility_bus_start
+    # Qt starts its accessibility bridge only when something asks for it.
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+profile_teardown() { accessibility_bus_stop; }
 
 program_start() {
-    "$build/quorvane" &
+    "${emulator[@]}" "$build/quorvane" &
     app_pid=$!
 }
 
 program_probe() { /usr/bin/python3 "$here/probe.py"; }
-
-# shellcheck source=../openbox.sh
-source "$here/../openbox.sh"
 
 question_has_keys() { wait_active "$1"; }
 
@@ -32,68 +38,62 @@ frame_centred() {
     dx=$((x - (1024 - w) / 2)) dy=$((y - (768 - h) / 2))
     [ "${dx#-}" -le "${1:-0}" ] && [ "${dy#-}" -le "${1:-0}" ]
 }
-# wait_placed: polls until the window is where it settles, for up to 10 s.
-# It shows at the place it asked for and centres its frame only once
-# openbox has framed it, a moment later; to within a pixel, which a
-# fractional scale rounds away.
-wait_placed() {
-    for _ in $(seq 50); do
-        frame_centred 1 && return 0
-        sleep 0.2
-    done
-    return 1
-}
+# wait_placed: waits until the window is where it settles. It shows at the
+# place it asked for and centres its frame only once openbox has framed it,
+# a moment later; to within a pixel, which a fractional scale rounds away.
+wait_placed() { wait_until 10 frame_centred 1; }
 
 check_frame() {
     expect_active "the window is active when it appears"
-    [ "$(geometry Width)x$(geometry Height)" = 305x122 ] && pass "305 x 122 client" ||
-        fail "client is $(geometry Width)x$(geometry Height), expected 305x122"
+    check_is "305 x 122 client" "$(geometry Width)x$(geometry Height)" 305x122
     local x y w h
     wait_placed
     read -r x y w h < <(frame)
-    frame_centred && pass "its ${w} x ${h} frame centred on the 1024 x 768 screen" || fail "frame placed at $x,$y"
+    frame_centred && pass "its ${w} x ${h} frame centred on the 1024 x 768 screen" "at $x,$y" ||
+        fail "its ${w} x ${h} frame is at $x,$y, not centred on the 1024 x 768 screen"
     # What the window asks of any window manager: a fixed size, and of the
     # Motif functions neither minimise (8) nor maximise (16).
     local hints functions
     hints=$(xprop -id "$window" WM_NORMAL_HINTS)
     grep -q 'minimum size: 305 by 122' <<<"$hints" && grep -q 'maximum size: 305 by 122' <<<"$hints" &&
-        pass "fixed size" || fail "size hints: $hints"
+        pass "fixed size" "305 by 122 at least and at most" || fail "size hints: $hints"
     functions=$(xprop -id "$window" _MOTIF_WM_HINTS | awk -F'[=,]' '{ print $3 }')
-    [ $((functions & 24)) -eq 0 ] && pass "no minimise or maximise function ($functions)" ||
+    [ $((functions & 24)) -eq 0 ] && pass "no minimise or maximise function" "Motif functions $functions" ||
         fail "Motif functions $functions allow minimise or maximise"
-    xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_NORMAL$' &&
-        pass "a normal window, for taskbars and Alt+Tab" || fail "$(xprop -id "$window" _NET_WM_WINDOW_TYPE)"
+    check "a normal window, for taskbars and Alt+Tab" "$(xprop -id "$window" _NET_WM_WINDOW_TYPE)" \
+        '.*_NET_WM_WINDOW_TYPE_NORMAL'
 }
+
+manager_ready() { grep -q ready "$shots/clipboard_manager.log"; }
 
 program_more_checks() {
     # Where a clipboard manager runs, a copied result outlives the program.
     /usr/bin/python3 "$here/clipboard_manager.py" >"$shots/clipboard_manager.log" 2>&1 &
     local manager=$!
-    for _ in $(seq 50); do grep -q ready "$shots/clipboard_manager.log" && break; sleep 0.1; done
+    wait_until 10 manager_ready || fail "the clipboard manager did not start: $(cat "$shots/clipboard_manager.log")"
     start_app || return
     # Keys typed before openbox gives it the keyboard go nowhere.
     expect_active "with a clipboard manager running, the window is active"
-    xdotool type --delay 30 'Keep me'
-    xdotool key alt+c alt+o
+    type_text 'Keep me'
+    keys alt+c alt+o
     expect_clipboard "copied with a clipboard manager running" 'K33p m3'
-    xdotool key alt+q
-    wait_question && xdotool key Return
+    keys alt+q
+    wait_question && keys Return
     wait_exit 15
-    [ "$code" = 0 ] && pass "ended by Quit, Yes" || fail "after Quit, Yes: $code"
-    [ "$code" = running ] && kill "$app_pid" 2>/dev/null
+    check_is "ended by Quit, Yes" "$code" 0
+    program_stop
     expect_clipboard "the clipboard manager keeps the result after the program ends" 'K33p m3'
     kill "$manager" 2>/dev/null
 
     # Scaled by one and a half, the window keeps its layout, in more pixels.
     QT_SCALE_FACTOR=1.5 start_app || return
-    [ "$(geometry Width)x$(geometry Height)" = 458x183 ] && pass "458 x 183 at a scale of 1.5" ||
-        fail "at a scale of 1.5 the client is $(geometry Width)x$(geometry Height)"
-    expect "scaled, the focus starts in the input" txtType 3 1
-    screenshot "$shots/$profile_name-1.5x.png"
+    check_is "at a scale of 1.5, the client" "$(geometry Width)x$(geometry Height)" 458x183
+    expect "scaled, the focus starts in the input" txtType focused 1
+    screenshot "$shots/$run_name-1.5x.png"
     close_window
     wait_exit 15
-    [ "$code" = 0 ] && pass "scaled, the close control ends it" || fail "scaled, after the close control: $code"
-    [ "$code" = running ] && kill "$app_pid" 2>/dev/null
+    check_is "scaled, the close control ends it" "$code" 0
+    program_stop
 
     check_layouts
 }

@@ -17,8 +17,8 @@ declare -A given=([windows]="" [qt]=OFF [arm64]=OFF [web]=OFF)
 for argument in "$@"; do
     given[${argument%%=*}]=${argument#*=}
 done
-# shellcheck source=../checks.sh
-source "$(dirname "$0")/../checks.sh"
+# shellcheck source=../harness/checks.sh
+source "$(dirname "$0")/../harness/checks.sh"
 resources=$(dirname "$(realpath "$0")")/resources.py
 
 version=9.87.6 numbers=9.87.6.0 released=2031-02-03

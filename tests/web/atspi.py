@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Prints what a screen reader reads of the page, through AT-SPI, from the
 browser window whose title holds the page's:
-  atspi.py controls   one line per control, tab-separated:
-                      name  role  enabled  focused  read-only  access key  text
-  atspi.py question   the open dialog: its name and description, then one
-                      line per button: name  focused
+  atspi.py controls   one line per control, of named fields (as
+                      tests/fields.sh reads them): control, role, enabled,
+                      focused, read_only, access_key, text
+  atspi.py question   the open dialog: a line with its name (dialog) and
+                      description, then one per button: button, focused
   atspi.py texts      the page's texts, one a line
   atspi.py alerts     the texts of its alerts (live regions said at once)
 Controls are known by their accessible names, as tests/qt/probe.py knows
@@ -33,8 +34,7 @@ def document():
     return None
 
 
-def has(node, state):
-    return str(int(node.getState().contains(state)))
+has = probe.has
 
 
 def access_key(node):
@@ -47,8 +47,8 @@ def access_key(node):
 def read_only(node):
     # Firefox marks a read-only field by leaving out EDITABLE, not with READ_ONLY.
     states = node.getState()
-    return str(int(states.contains(pyatspi.STATE_READ_ONLY) or (
-        node.getRole() == pyatspi.ROLE_ENTRY and not states.contains(pyatspi.STATE_EDITABLE))))
+    return int(states.contains(pyatspi.STATE_READ_ONLY) or (
+        node.getRole() == pyatspi.ROLE_ENTRY and not states.contains(pyatspi.STATE_EDITABLE)))
 
 
 def role(node):
@@ -64,18 +64,18 @@ def controls(page):
             continue
         field = control.getRole() != pyatspi.ROLE_PUSH_BUTTON
         text = control.queryText().getText(0, -1) if field else control.name
-        yield [probe.CONTROLS[control.name], role(control), has(control, pyatspi.STATE_ENABLED),
-               has(control, pyatspi.STATE_FOCUSED), read_only(control),
-               access_key(control), text]
+        yield probe.row(control=probe.CONTROLS[control.name], role=role(control),
+                        enabled=has(control, pyatspi.STATE_ENABLED), focused=has(control, pyatspi.STATE_FOCUSED),
+                        read_only=read_only(control), access_key=access_key(control), text=text)
 
 
 def question(page):
     dialog = pyatspi.findDescendant(page, lambda n: n.getRole() == pyatspi.ROLE_DIALOG)
     if dialog is None:
         return
-    yield [dialog.name, dialog.description]
+    yield probe.row(dialog=dialog.name, description=dialog.description)
     for button in pyatspi.findAllDescendants(dialog, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON):
-        yield [button.name, has(button, pyatspi.STATE_FOCUSED)]
+        yield probe.row(button=button.name, focused=has(button, pyatspi.STATE_FOCUSED))
 
 
 def texts(page):
@@ -84,7 +84,7 @@ def texts(page):
             n.getRole() == pyatspi.ROLE_PARAGRAPH and n.childCount == 0)):
         words = node.name if node.getRole() == pyatspi.ROLE_STATIC else node.queryText().getText(0, -1)
         if words:
-            yield [words]
+            yield words
 
 
 def alerts(page):
@@ -93,7 +93,7 @@ def alerts(page):
         # WebKitGTK gives the alert its text itself, not as a text inside it.
         words = " ".join(line[0] for line in texts(alert)) or alert.queryText().getText(0, -1)
         if words:
-            yield [words]
+            yield words
 
 
 def main():
@@ -101,7 +101,7 @@ def main():
     if page is None:
         return 1
     read = {"controls": controls, "question": question, "texts": texts, "alerts": alerts}[sys.argv[1]]
-    sys.stdout.write("".join("\t".join(line) + "\n" for line in read(page)))
+    sys.stdout.write("".join(line + "\n" for line in read(page)))
     return 0
 
 

@@ -1,11 +1,15 @@
 // Prints the state of the running Quorvane window, seen from another
-// process: one line per control, tab-separated, UTF-8:
-//   name  enabled  focused  selection-start  selection-end  text
+// process: one line per control, of named fields, UTF-8 (as tests/fields.sh
+// reads them):
+//   control=NAME  enabled=0|1  focused=0|1  selection_start=N  selection_end=N  text=TEXT
 // With the argument "msaa", what a screen reader reads of each control
-// through Microsoft Active Accessibility instead:
-//   name  accName  accRole  accState (hex)  accKeyboardShortcut  accValue
+// through Microsoft Active Accessibility instead: control, then accName,
+// accRole, accState (hex) and the states the tests ask about taken out of
+// it, accKeyboardShortcut and accValue:
+//   control  name  role  state  focused  read_only  unavailable  shortcut  value
 // Exits 1 when no such window exists.
-// With the argument "client", the size of the window's client area: width height.
+// With the argument "client", the size of the window's client area:
+//   window=frmVorbix  client_width=W  client_height=H
 // With the argument "serve", it stays running and answers each line of its
 // input ("state", "msaa" or "client") with that report and a line "." after it (no
 // report when there is no window): under emulation, where each start of a
@@ -59,7 +63,7 @@ void PrintAccessible(const char* name, HWND control) {
     IAccessible* accessible = nullptr;
     if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                           reinterpret_cast<void**>(&accessible)))) {
-        std::printf("%s\t(no IAccessible)\n", name);
+        std::printf("control=%s\tname=(no IAccessible)\n", name);
         return;
     }
     VARIANT self;
@@ -76,8 +80,13 @@ void PrintAccessible(const char* name, HWND control) {
     const std::string shortcut =
         TextFrom([&](BSTR* text) { return accessible->get_accKeyboardShortcut(self, text); });
     const std::string value = TextFrom([&](BSTR* text) { return accessible->get_accValue(self, text); });
-    std::printf("%s\t%s\t%ld\t0x%lx\t%s\t%s\n", name, accName.c_str(), role.vt == VT_I4 ? role.lVal : -1L,
-                state.vt == VT_I4 ? static_cast<unsigned long>(state.lVal) : 0UL, shortcut.c_str(), value.c_str());
+    const unsigned long states = state.vt == VT_I4 ? static_cast<unsigned long>(state.lVal) : 0UL;
+    const auto has = [states](unsigned long flag) { return (states & flag) != 0 ? 1 : 0; };
+    std::printf(
+        "control=%s\tname=%s\trole=%ld\tstate=0x%lx\tfocused=%d\tread_only=%d\tunavailable=%d\tshortcut=%s\t"
+        "value=%s\n",
+        name, accName.c_str(), role.vt == VT_I4 ? role.lVal : -1L, states, has(STATE_SYSTEM_FOCUSED),
+        has(STATE_SYSTEM_READONLY), has(STATE_SYSTEM_UNAVAILABLE), shortcut.c_str(), value.c_str());
     VariantClear(&role);
     VariantClear(&state);
     accessible->Release();
@@ -111,7 +120,8 @@ bool PrintState(HWND window) {
             start = LOWORD(selection);
             end = HIWORD(selection);
         }
-        std::printf("%s\t%d\t%d\t%lu\t%lu\t%s\n", row.name, IsWindowEnabled(control) ? 1 : 0,
+        std::printf("control=%s\tenabled=%d\tfocused=%d\tselection_start=%lu\tselection_end=%lu\ttext=%s\n",
+                    row.name, IsWindowEnabled(control) ? 1 : 0,
                     thread.hwndFocus == control ? 1 : 0, start, end, Utf8(TextOf(control)).c_str());
         control = GetWindow(control, GW_HWNDNEXT);
     }
@@ -121,7 +131,8 @@ bool PrintState(HWND window) {
 void PrintClient(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
-    std::printf("%ld %ld\n", client.right, client.bottom);
+    std::printf("window=%s\tclient_width=%ld\tclient_height=%ld\n", quorvane::kForm.name, client.right,
+                client.bottom);
 }
 
 HWND FindQuorvane() { return FindWindowW(L"frmVorbix", L"Quorvane by Marbeck"); }

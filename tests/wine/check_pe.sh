@@ -10,8 +10,8 @@ case "$format" in
     *) objdump=x86_64-w64-mingw32-objdump ;;
 esac
 dump=$("$objdump" -p "$exe") || exit 1
-# shellcheck source=../checks.sh
-source "$(dirname "$0")/../checks.sh"
+# shellcheck source=../harness/checks.sh
+source "$(dirname "$0")/../harness/checks.sh"
 has() { grep -qE "$1" <<<"$dump" && echo yes || echo no; }
 
 check "file format pei-${format#pe-}" "$(has "file format pei-${format#pe-}")" yes

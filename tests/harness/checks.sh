@@ -1,0 +1,131 @@
+# Sourced by every shell test: the one way to report a check and the one
+# way to wait. Each check prints one line: what it saw on a pass too, and
+# where in the scripts it was made on a failure.
+#   check DESCRIPTION SEEN PATTERN     holds when SEEN as a whole matches the
+#                                      extended regex PATTERN
+#   check_is DESCRIPTION SEEN EXPECTED holds when SEEN is EXPECTED, as it stands
+#   pass DESCRIPTION [SEEN]            a check that held, and what it saw
+#   fail DESCRIPTION                   a check that did not hold: says what
+#                                      it saw, and is told where it was made
+#   skip NAME WHY                      a check this run cannot make, by a
+#                                      name from docs/testing.md's list
+#   note WORDS                         what a reader may want to know; no check
+#   wait_until SECONDS COMMAND...      runs COMMAND every $poll_interval s
+#                                      until it succeeds; fails after SECONDS
+#   at_exit COMMAND                    runs COMMAND as the script ends, the
+#                                      last registered first
+#   checks_done                        the closing line: how many passed,
+#                                      failed and were skipped, and which
+#                                      skips; exits 1 when any failed
+# Output, a line each: "ok: DESCRIPTION: SEEN", "FAILED: DESCRIPTION (at
+# FILE:LINE)", "skip: NAME: WHY", "info: WORDS"; tests/web/checks.py prints
+# the same for the Python checks.
+[ -n "${checks_loaded:-}" ] && return 0
+checks_loaded=1
+checks_passed=0
+checks_failed=0
+checks_skipped=()
+# Every wait polls at the same pace.
+poll_interval=0.2
+
+# The files whose lines a failure does not name: this library and those
+# that say so (harness_library), whose checks are made for their callers.
+harness_files=("${BASH_SOURCE[0]}")
+harness_library() { harness_files+=("$1"); }
+
+# shown VALUE: VALUE as a report gives it, a long one cut to its start and length.
+shown() {
+    local LC_ALL=C.UTF-8
+    if [ "${#1}" -gt 100 ]; then
+        printf "'%s…' (%d characters)" "${1:0:60}" "${#1}"
+    else
+        printf "'%s'" "$1"
+    fi
+}
+
+# where: the script lines that led to the failing check, from the
+# innermost one outside the harness's libraries to the test's own.
+where() {
+    local i file sites=() own
+    for ((i = 1; i < ${#BASH_SOURCE[@]}; i++)); do
+        file=${BASH_SOURCE[i]}
+        own=no
+        for library in "${harness_files[@]}"; do [ "$file" -ef "$library" ] && own=yes; done
+        [ "$own" = yes ] && continue
+        sites+=("${file##*/tests/}:${BASH_LINENO[i - 1]}")
+    done
+    [ ${#sites[@]} -eq 0 ] && return
+    if [ ${#sites[@]} -eq 1 ]; then
+        echo "at ${sites[0]}"
+    else
+        echo "at ${sites[0]}, from ${sites[-1]}"
+    fi
+}
+
+pass() {
+    checks_passed=$((checks_passed + 1))
+    if [ $# -gt 1 ]; then echo "ok: $1: $2"; else echo "ok: $1"; fi
+}
+
+fail() {
+    checks_failed=$((checks_failed + 1))
+    echo "FAILED: $1 ($(where))"
+    return 1
+}
+
+skip() {
+    checks_skipped+=("$1")
+    echo "skip: $1: $2"
+}
+
+note() { echo "info: $*"; }
+
+check() {
+    if grep -qxE -e "$3" <<<"$2"; then
+        pass "$1" "$(shown "$2")"
+    else
+        fail "$1: $(shown "$2"), expected $3"
+    fi
+}
+
+check_is() {
+    if [ "$2" = "$3" ]; then
+        pass "$1" "$(shown "$2")"
+    else
+        fail "$1: $(shown "$2"), expected $(shown "$3")"
+    fi
+}
+
+# Polls by the clock, not by a count of tries: a command that takes its
+# time itself does not stretch the wait.
+now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
+wait_until() {
+    local seconds=$1 deadline
+    shift
+    deadline=$(($(now_us) + ${seconds%.*} * 1000000))
+    while true; do
+        "$@" && return 0
+        [ "$(now_us)" -ge "$deadline" ] && return 1
+        sleep "$poll_interval"
+    done
+}
+
+checks_exits=()
+run_at_exit() {
+    local i
+    for ((i = ${#checks_exits[@]} - 1; i >= 0; i--)); do eval "${checks_exits[i]}"; done
+    checks_exits=()
+}
+at_exit() {
+    checks_exits+=("$1")
+    trap run_at_exit EXIT
+}
+
+checks_done() {
+    local skipped=""
+    [ ${#checks_skipped[@]} -gt 0 ] && skipped=" ($(printf '%s\n' "${checks_skipped[@]}" | sort | uniq -c |
+        awk '{ printf "%s%s%s", (NR > 1 ? ", " : ""), $2, ($1 > 1 ? " x" $1 : "") }'))"
+    echo "passed $checks_passed, failed $checks_failed, skipped ${#checks_skipped[@]}$skipped"
+    [ "$checks_failed" -eq 0 ] || exit 1
+    exit 0
+}
