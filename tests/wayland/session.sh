@@ -4,12 +4,15 @@
 #   session.sh CMD...
 # sway, its session bus and every client run as the session user (see
 # user.sh); CMD runs as the caller and finds them through WAYLAND_DISPLAY,
-# SWAYSOCK and DBUS_SESSION_BUS_ADDRESS, and QUORVANE_SESSION_DIR, a private
-# folder the session user owns. All of it goes when CMD ends.
+# SWAYSOCK and DBUS_SESSION_BUS_ADDRESS; QUORVANE_SESSION_DIR, a private
+# folder the session user owns; and QUORVANE_RUN_AS, the words that run a
+# command as the session user. All of it goes when CMD ends.
 set -euo pipefail
 here=$(dirname "$0")
 # shellcheck source=user.sh
 source "$here/user.sh"
+# shellcheck source=../harness/checks.sh
+source "$here/../harness/checks.sh"
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-wayland.XXXXXX")
 pids=()
@@ -23,7 +26,7 @@ trap cleanup EXIT
 runtime=$dir/runtime
 "${run_as[@]}" mkdir -m 700 "$runtime" "$dir/config" "$dir/cache"
 export XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$dir/config XDG_CACHE_HOME=$dir/cache
-export QUORVANE_SESSION_DIR=$dir
+export QUORVANE_SESSION_DIR=$dir QUORVANE_RUN_AS="${run_as[*]}"
 # Nothing may fall back to an X display.
 unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
 
@@ -31,10 +34,8 @@ printf '%s\n' 'output HEADLESS-1 resolution 1024x768' 'xwayland disable' >"$dir/
 WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     "${run_as[@]}" sway -c "$dir/sway.config" >"$dir/sway.log" 2>&1 </dev/null &
 pids+=($!)
-for _ in $(seq 100); do
-    compgen -G "$runtime/sway-ipc.*.sock" >/dev/null && compgen -G "$runtime/wayland-[0-9]" >/dev/null && break
-    sleep 0.1
-done
+sway_up() { compgen -G "$runtime/sway-ipc.*.sock" >/dev/null && compgen -G "$runtime/wayland-[0-9]" >/dev/null; }
+wait_until 10 sway_up || true
 SWAYSOCK=$(compgen -G "$runtime/sway-ipc.*.sock" | head -n 1) || true
 WAYLAND_DISPLAY=$(basename "$(compgen -G "$runtime/wayland-[0-9]" | head -n 1)") || true
 [ -n "$SWAYSOCK" ] && [ -n "$WAYLAND_DISPLAY" ] || { echo "sway did not start" >&2; cat "$dir/sway.log" >&2; exit 1; }
@@ -52,7 +53,7 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus
 install -m 644 "$here/../session-bus.conf" "$dir/bus.conf"
 "${run_as[@]}" dbus-daemon --config-file="$dir/bus.conf" --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >"$dir/dbus.log" 2>&1 </dev/null &
 pids+=($!)
-for _ in $(seq 100); do [ -S "$runtime/bus" ] && break; sleep 0.1; done
+wait_until 10 test -S "$runtime/bus" || { echo "the session bus did not start" >&2; cat "$dir/dbus.log" >&2; exit 1; }
 
 echo "sway as $session_user on $WAYLAND_DISPLAY in $runtime"
 "$@"
