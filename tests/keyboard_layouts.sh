@@ -8,7 +8,6 @@
 # afresh, so that one failing (a wrong key answering the question) cannot
 # make the next pass. The program starts after the layout is switched,
 # which is when a browser reads it.
-harness_library "${BASH_SOURCE[0]}"
 
 layout_switch() {
     program_stop

@@ -1,7 +1,6 @@
 # A side of the profiles run under openbox (tests/qt, tests/web): what the
 # window manager decides, read and driven through X11. Uses the profile's
 # wait_placed.
-harness_library "${BASH_SOURCE[0]}"
 
 # wait_active WINDOW: waits until the window manager has made WINDOW active.
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }

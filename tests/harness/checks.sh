@@ -1,8 +1,8 @@
 # Sourced by every shell test: the one way to report a check and the one
 # way to wait. Each check prints one line: what it saw on a pass too, and
 # where in the scripts it was made on a failure.
-#   check DESCRIPTION SEEN PATTERN     holds when SEEN as a whole matches the
-#                                      extended regex PATTERN
+#   check DESCRIPTION SEEN PATTERN     holds when SEEN as a whole (all its
+#                                      lines) matches the extended regex PATTERN
 #   check_is DESCRIPTION SEEN EXPECTED holds when SEEN is EXPECTED, as it stands
 #   pass DESCRIPTION [SEEN]            a check that held, and what it saw
 #   fail DESCRIPTION                   a check that did not hold: says what
@@ -12,6 +12,10 @@
 #   note WORDS                         what a reader may want to know; no check
 #   wait_until SECONDS COMMAND...      runs COMMAND every $poll_interval s
 #                                      until it succeeds; fails after SECONDS
+#   run_checks COMMAND...              runs a command that reports as this
+#                                      library does (tests/web/checks.py's
+#                                      users): its checks count as this
+#                                      script's, its closing line folded in
 #   at_exit COMMAND                    runs COMMAND as the script ends, the
 #                                      last registered first
 #   checks_done                        the closing line: how many passed,
@@ -36,8 +40,8 @@ harness_library() { harness_files+=("$1"); }
 # shown VALUE: VALUE as a report gives it, a long one cut to its start and length.
 shown() {
     local LC_ALL=C.UTF-8
-    if [ "${#1}" -gt 100 ]; then
-        printf "'%s…' (%d characters)" "${1:0:60}" "${#1}"
+    if [ "${#1}" -gt 200 ]; then
+        printf "'%s…' (%d characters)" "${1:0:120}" "${#1}"
     else
         printf "'%s'" "$1"
     fi
@@ -81,7 +85,7 @@ skip() {
 note() { echo "info: $*"; }
 
 check() {
-    if grep -qxE -e "$3" <<<"$2"; then
+    if [[ "$2" =~ ^($3)$ ]]; then
         pass "$1" "$(shown "$2")"
     else
         fail "$1: $(shown "$2"), expected $3"
@@ -110,11 +114,61 @@ wait_until() {
     done
 }
 
+run_checks() {
+    local line counted=no status=gone names
+    while IFS= read -r line; do
+        if [[ "$line" =~ ^run_checks\ exit\ ([0-9]+)$ ]]; then
+            status=${BASH_REMATCH[1]}
+        elif [[ "$line" =~ ^passed\ ([0-9]+),\ failed\ ([0-9]+),\ skipped\ ([0-9]+)(\ \((.*)\))?$ ]]; then
+            counted=yes
+            checks_passed=$((checks_passed + BASH_REMATCH[1]))
+            checks_failed=$((checks_failed + BASH_REMATCH[2]))
+            names=${BASH_REMATCH[5]}
+            local name count
+            while IFS= read -r name; do
+                [ -n "$name" ] || continue
+                count=1
+                [[ "$name" =~ ^(.*)\ x([0-9]+)$ ]] && name=${BASH_REMATCH[1]} count=${BASH_REMATCH[2]}
+                for ((; count > 0; count--)); do checks_skipped+=("$name"); done
+            done < <(tr ',' '\n' <<<"$names" | sed 's/^ //')
+        else
+            printf '%s\n' "$line"
+        fi
+    done < <("$@" 2>&1; echo "run_checks exit $?")
+    [ "$counted" = yes ] || fail "$1 ended ($status) without its closing line"
+    [ "$status" = 0 ] || [ "$checks_failed" -gt 0 ] || fail "$1 ended with status $status"
+}
+
 checks_exits=()
 run_at_exit() {
     local i
     for ((i = ${#checks_exits[@]} - 1; i >= 0; i--)); do eval "${checks_exits[i]}"; done
-    checks_exits=()
+    run_checks() {
+    local line counted=no status=gone names
+    while IFS= read -r line; do
+        if [[ "$line" =~ ^run_checks\ exit\ ([0-9]+)$ ]]; then
+            status=${BASH_REMATCH[1]}
+        elif [[ "$line" =~ ^passed\ ([0-9]+),\ failed\ ([0-9]+),\ skipped\ ([0-9]+)(\ \((.*)\))?$ ]]; then
+            counted=yes
+            checks_passed=$((checks_passed + BASH_REMATCH[1]))
+            checks_failed=$((checks_failed + BASH_REMATCH[2]))
+            names=${BASH_REMATCH[5]}
+            local name count
+            while IFS= read -r name; do
+                [ -n "$name" ] || continue
+                count=1
+                [[ "$name" =~ ^(.*)\ x([0-9]+)$ ]] && name=${BASH_REMATCH[1]} count=${BASH_REMATCH[2]}
+                for ((; count > 0; count--)); do checks_skipped+=("$name"); done
+            done < <(tr ',' '\n' <<<"$names" | sed 's/^ //')
+        else
+            printf '%s\n' "$line"
+        fi
+    done < <("$@" 2>&1; echo "run_checks exit $?")
+    [ "$counted" = yes ] || fail "$1 ended ($status) without its closing line"
+    [ "$status" = 0 ] || [ "$checks_failed" -gt 0 ] || fail "$1 ended with status $status"
+}
+
+checks_exits=()
 }
 at_exit() {
     checks_exits+=("$1")

@@ -20,17 +20,17 @@ field() {
     awk -F'\t' -v row="$2" -v name="$3" '
         {
             delete value
+            fields = ""
             for (i = 1; i <= NF; i++) {
                 at = index($i, "=")
                 key = substr($i, 1, at - 1)
                 value[key] = substr($i, at + 1)
+                fields = fields " " key
                 if (i == 1) first = value[key]
             }
             if (first != row) next
             found = 1
             if (name in value) { print value[name]; exit }
-            fields = ""
-            for (key in value) fields = fields " " key
             printf "%s has no field %s (it has%s)\n", row, name, fields > "/dev/stderr"
             missing = 1
             exit

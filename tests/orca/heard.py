@@ -1,19 +1,23 @@
 #!/usr/bin/python3
 """What Orca said at each step of a walk, from its debug log, and whether it
 said what it must:
-  heard.py LOG STEPS [--once WORDS FIRST..LAST]... [--echoed STEP TEXT]... [--focus STEP NAME]... < EXPECTED
+  heard.py LOG STEPS [--once WORDS FIRST..LAST]... [--echoed STEP TEXT]... [--focus STEP ROLE NAME]... < EXPECTED
 STEPS holds a line per step, "HH:MM:SS.micro NAME", in order: the words said
 from that time until the next step's are the step's. EXPECTED holds a line
-per utterance, "STEP<TAB>words": each step's must come in that order, each
-alone or as whole words within an utterance (others may come between them; a full stop Orca adds at the end does not count;
-"..." at either end of the words stands for whatever Orca says there, as
-"...Quorvane by Marbeck..." for an utterance that holds the window's name).
+per utterance, "STEP<TAB>words": each step's must come in that order (others
+may come between them), each the whole of an utterance (a full stop Orca
+adds at the end does not count), but that "..." at either end of the words
+stands for whatever Orca says there, as "...Quorvane by Marbeck..." for an
+utterance that holds the window's name; words joined by " + " are
+utterances said one right after the other, nothing but key echoes between
+(a button's description, said with the button: "Copy push button. + 62347
+5ucc355").
 --once: WORDS are said once, alone or within an utterance, from the start of
 step FIRST to the end of step LAST (the next step's start, or the end of the
 log): a question, say, from the step that opens it to the one that answers
 it. --echoed: Orca echoes each character of TEXT, typed at STEP, in order.
 --focus: at the end of STEP, where Orca is (its locus of focus) is an object
-named NAME, whatever it said of it.
+of ROLE named NAME, whatever it said of it.
 An utterance may run over several lines of the log: its line breaks are
 heard as spaces. Orca's echo of the keys pressed is left out of the rest.
 Prints what was said at each step, then a line per check; exits 1 when one
@@ -38,8 +42,10 @@ CLOSING = re.compile(r"^(.*?)' ?(?:\{.*\})?\s*$", re.DOTALL)
 KEY_ECHO = re.compile(r"^(?:left |right )?[^ ]+ $")
 # A typed character as Orca echoes it: the character, "space", maybe said a capital.
 ECHOED = re.compile(r"^(?:cap |capital )?(\S|space)\.?$", re.IGNORECASE)
-# Where Orca is, as its log tells it: "[role: 'name']".
-LOCUS = re.compile(r"FOCUS MANAGER: (?:Locus of focus is|Changing locus of focus from .*? to) (\[.*?\])(?:\.|$| )")
+# Where Orca is, as its log tells it: "[role | name]" (Orca 43), "[role: 'name']" (Orca 48).
+LOCUS = re.compile(r"(?:FOCUS MANAGER: Locus of focus is|Changing locus ?of ?focus from .*? to) (\[.*?\])(?:\.|$| )",
+                   re.IGNORECASE)
+OBJECT = re.compile(r"^\[(?P<role>[^|:]*?)(?: \| |: ')(?P<name>.*?)'?\]$")
 
 
 def utterances(log):
@@ -106,17 +112,28 @@ def words_of(heard, *names):
 
 
 def same(said, words):
-    """Whether an utterance says the words: alone, or as whole words within
-    it (Orca 48 says a button's access key before its description); "..." at
-    either end of the words only marks that more is said there."""
-    core = words.removeprefix("...").removesuffix("...")
-    return re.search(r"(^|\s)" + re.escape(core) + r"\.?($|\s)", said) is not None
+    """Whether an utterance is the words, a full stop at the end aside; "..."
+    at either end of the words stands for more said there, whole words."""
+    before, after = words.startswith("..."), words.endswith("...")
+    core = words.removeprefix("...").removesuffix("...").removesuffix(".")
+    pattern = (r"(.*\s)?" if before else "") + re.escape(core) + r"\.?" + (r"(\s.*)?" if after else "")
+    return re.fullmatch(pattern, said.strip(), re.DOTALL) is not None
 
 
 def in_order(heard, expected):
-    """Whether expected comes within heard in its order."""
-    rest = iter(heard)
-    return all(any(same(seen, words) for seen in rest) for words in expected)
+    """Whether expected comes within heard in its order; each entry's " + "
+    parts in utterances one right after the other."""
+    at = 0
+    for words in expected:
+        parts = words.split(" + ")
+        while at + len(parts) <= len(heard):
+            if all(same(heard[at + i], part) for i, part in enumerate(parts)):
+                break
+            at += 1
+        else:
+            return False
+        at += len(parts)
+    return True
 
 
 def echoed(heard, step):
@@ -142,7 +159,7 @@ def main():
     parser.add_argument("steps")
     parser.add_argument("--once", nargs=2, action="append", default=[], metavar=("WORDS", "FIRST..LAST"))
     parser.add_argument("--echoed", nargs=2, action="append", default=[], metavar=("STEP", "TEXT"))
-    parser.add_argument("--focus", nargs=2, action="append", default=[], metavar=("STEP", "NAME"))
+    parser.add_argument("--focus", nargs=3, action="append", default=[], metavar=("STEP", "ROLE", "NAME"))
     arguments = parser.parse_args()
     heard = by_step(arguments.log, arguments.steps)
     expected = collections.OrderedDict()
@@ -167,10 +184,10 @@ def main():
         characters = echoed(heard, step)
         check(f'{step}: Orca echoes "{text}" as it is typed',
               "echoed" if is_within(text, characters) else f'it echoed "{characters}"', "echoed")
-    for step, name in arguments.focus:
+    for step, role, name in arguments.focus:
         locus = locus_at_end(arguments.log, arguments.steps, step)
-        named = locus is not None and f": {name!r}]" in locus
-        check(f"{step}: Orca is at an object named {name!r}", locus, locus if named else f"[...: {name!r}]")
+        found = OBJECT.match(locus or "")
+        check(f"{step}: where Orca is, as role and name", found.group("role", "name") if found else locus, (role, name))
     return done()
 
 

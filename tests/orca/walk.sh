@@ -12,6 +12,14 @@
 # on_display.sh --wm.
 set -uo pipefail
 walk_dir=$(dirname "$0")
+# shellcheck source=../harness/checks.sh
+source "$walk_dir/../harness/checks.sh"
+# shellcheck source=../harness/fields.sh
+source "$walk_dir/../harness/fields.sh"
+# shellcheck source=../harness/program.sh
+source "$walk_dir/../harness/program.sh"
+# shellcheck source=../harness/profile.sh
+source "$walk_dir/../harness/profile.sh"
 profile=${1:?profile}
 shots=${2:?folder for logs}
 shift 2
@@ -20,41 +28,31 @@ if [ "${1:-}" = --tab ]; then
     show=tab
     shift
 fi
-name=$(basename "$(dirname "$profile")")
-[ "$(basename "$profile")" = program.sh ] || name+=-$(basename "$profile" .sh)
-[ "$show" = tab ] && name+=-tab
+run_name=$(basename "$(dirname "$profile")")
+[ "$(basename "$profile")" = program.sh ] || run_name+=-$(basename "$profile" .sh)
+[ "$show" = tab ] && run_name+=-tab
 mkdir -p "$shots"
-failures=0
-app_pid=
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-type_text() { xdotool type --delay 30 "$1"; }
-keys() { xdotool key "$@"; }
-find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-# shellcheck source=../program_process.sh
-source "$walk_dir/../program_process.sh"
 
 # A home of its own, for Orca's settings and the speech server's; then the
 # session bus, on which the profile starts the accessibility bus. (Orca
 # stalls on an accessibility bus started before the home changed.)
 home=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-orca.XXXXXX")
+at_exit "rm -rf '$home'"
 export HOME=$home
 mkdir -p "$HOME/.config"
 cp -r "$walk_dir/speech-dispatcher" "$HOME/.config/"
 eval "$(dbus-launch --sh-syntax)"
-# shellcheck source=/dev/null
-source "$profile" "$@"
-profile_exit=$(trap -p EXIT)
-profile_exit=${profile_exit#"trap -- '"}
-profile_exit=${profile_exit%"' EXIT"}
+at_exit 'kill $DBUS_SESSION_BUS_PID 2>/dev/null'
+load_profile "$profile" "$@"
+
 orca_pid=
+orca_gone() { ! kill -0 "$orca_pid" 2>/dev/null; }
 stop_orca() {
     [ -n "$orca_pid" ] || return 0
     # Orca may hang on its way out, waiting on an application that has gone;
     # its log is written line by line, so killing it then loses nothing.
     kill "$orca_pid" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.2; done
-    kill -KILL "$orca_pid" 2>/dev/null
+    wait_until 10 orca_gone || kill -KILL "$orca_pid" 2>/dev/null
     wait "$orca_pid" 2>/dev/null
     orca_pid=
     # The speech server Orca started; it would outlive the test otherwise.
@@ -63,11 +61,11 @@ stop_orca() {
     [ -n "$server" ] && kill $server 2>/dev/null
     return 0
 }
-trap "stop_orca; kill \$DBUS_SESSION_BUS_PID 2>/dev/null; $profile_exit; rm -rf '$home'" EXIT
+at_exit stop_orca
 
 # Toolkits expose themselves to assistive technology when the desktop says one runs.
 gsettings set org.gnome.desktop.interface toolkit-accessibility true
-log=$shots/orca-$name.log
+log=$shots/orca-$run_name.log
 rm -f "$log"
 # Orca 48 hears no event after its first words once a speech server has
 # started here (Debian 13's starts with no sound device, Debian 12's does
@@ -77,42 +75,34 @@ rm -f "$log"
 orca_version=$(/usr/bin/python3 -c 'from orca import orca_platform; print(orca_platform.version)')
 disabled=braille
 [ "${orca_version%%.*}" -ge 48 ] && disabled+=,speech
-"$walk_dir/orca_logged.py" -d "$disabled" --debug-file "$log" >"$shots/orca-$name.out" 2>&1 &
+"$walk_dir/orca_logged.py" -d "$disabled" --debug-file "$log" >"$shots/orca-$run_name.out" 2>&1 &
 orca_pid=$!
 # Orca is known to listen once it has joined the accessibility bus, and has
 # spoken a moment later.
-for _ in $(seq 150); do
+orca_listens() {
     /usr/bin/python3 -c 'import pyatspi, sys
-sys.exit(not any(app is not None and app.name == "orca" for app in pyatspi.Registry.getDesktop(0)))' 2>/dev/null &&
-        break
-    sleep 0.2
-done
+sys.exit(not any(app is not None and app.name == "orca" for app in pyatspi.Registry.getDesktop(0)))' 2>/dev/null
+}
+wait_until 30 orca_listens
 sleep 2
-kill -0 "$orca_pid" 2>/dev/null && pass "Orca runs" || fail "Orca ended: $(cat "$shots/orca-$name.out")"
+orca_gone && { fail "Orca ended: $(cat "$shots/orca-$run_name.out")"; checks_done; }
+pass "Orca runs" "Orca $orca_version, pid $orca_pid"
 
 # step NAME: the words said from now on, until the next step, are NAME's.
-steps=$shots/orca-$name.steps
+steps=$shots/orca-$run_name.steps
 : >"$steps"
 step() { echo "$(date +%H:%M:%S.%6N) $1" >>"$steps"; }
 # Orca speaks a moment after each key; 3 s is enough on a loaded machine.
 listen() { sleep 3; }
 
 step start
-if [ "$show" = tab ]; then tab_start || exit 1; else program_start; fi
+if [ "$show" = tab ]; then tab_start || checks_done; else program_start; fi
 # A tab's window may carry the browser's name after the page's title.
 title='^Quorvane by Marbeck$'
 [ "$show" = tab ] && title=${title%\$}
-window=
-for _ in $(seq 300); do
-    window=$(find_window "$title")
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { fail "no window appeared"; exit 1; }
-for _ in $(seq 100); do
-    [ "$(program_probe 2>/dev/null | awk -F'\t' '$1 == "txtType" { print $3 }')" = 1 ] && break
-    sleep 0.2
-done
+walk_window() { window=$(find_window "$title") && [ -n "$window" ]; }
+wait_until 30 walk_window || { fail "no window appeared"; checks_done; }
+wait_until 20 shows txtType focused 1
 listen
 
 step typed
@@ -122,9 +112,7 @@ listen
 # have reached the field. (Orca 48, when it takes the field the page has
 # focused as where it already was, stays in browse mode, where letters are
 # its own commands.)
-in_field=$(program_probe 2>/dev/null | tr -d '\r' | awk -F'\t' '$1 == "txtType" { print $6 }')
-[ "$in_field" = 'Great Success' ] && pass "typed: the field holds 'Great Success'" ||
-    fail "typed: the field holds '$in_field', expected 'Great Success'"
+check_is "typed: the field holds what was typed" "$(probe txtType text 2>&1)" 'Great Success'
 step alt+c
 keys alt+c
 listen
@@ -146,7 +134,7 @@ if [ "$show" = tab ]; then
     listen
 else
     wait_exit 15
-    [ "$code" = 0 ] && pass "Yes ends it with code 0" || fail "after Yes: $code"
+    check_is "Yes ends it with code 0" "$code" 0
 fi
 step end
 stop_orca
@@ -165,8 +153,12 @@ stop_orca
 #   Chromium, whose window may come before the page has named it, and which
 #   the page may have focused its field in before Orca comes to the page:
 #   Orca then takes the field as where it already was, silently; even its
-#   where am I then says nothing of the field). What must hold is where
-#   Orca is once the page has started: in the field.
+#   where am I then says nothing of the field). What must hold in a page,
+#   whatever is said, is where Orca is once the page has started: in the
+#   field (the window's name alone comes from the page's title, there
+#   before the page has made its controls).
+# - alt+c: the focus on Copy, and right after Copy, the result: in the page
+#   Copy's description, in the Linux program the result's selection.
 # - alt+q: the key gives Quit the focus and opens the question a moment
 #   later. Whether Orca says Quit first depends on how soon it comes to that
 #   focus: Orca 43 skips a focus that a newer one has overtaken, Orca 48 one
@@ -181,7 +173,8 @@ stop_orca
 # (qt43) also says a selection made outside the focus, and the window's
 # title as the focus comes back to it from the question; Orca 48 says
 # neither, only where the focus is.
-[ "$name" = qt ] && engine=qt || engine=web
+engine=qt
+declare -F page_eval >/dev/null && engine=web
 button=$(/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi
 print(Atspi.role_get_name(Atspi.Role.PUSH_BUTTON))')
 older=
@@ -190,15 +183,14 @@ era=orca48
 [ "${orca_version%%.*}" -lt 48 ] && era=orca43
 question='Are you sure you want to quit?'
 at_start=()
-[ "$engine" = web ] && [ "$era" = orca48 ] && at_start=(--focus start 'Type Here:')
-/usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" --echoed typed 'Great Success' \
+[ "$engine" = web ] && at_start=(--focus start entry 'Type Here:')
+run_checks /usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" --echoed typed 'Great Success' \
     --once "$question" alt+q..no --once "$question" alt+q-again..yes "${at_start[@]}" \
     < <(awk -F'\t' -v engine="$engine" -v show="$show" -v older="$older" -v button="$button" -v era="$era" '
         $1 == "all" || $1 == engine || $1 == show || $1 == older || $1 == era { sub(/push button/, button, $3); print $2 "\t" $3 }' <<'EXPECTED'
 orca43	start	...Quorvane by Marbeck...
 qt	start	Type Here:...
-all	alt+c	Copy push button.
-all	alt+c	62347 5ucc355
+all	alt+c	Copy push button. + 62347 5ucc355
 qt43	alt+c	selected
 qt	alt+q	alert Sure?
 qt	alt+q	Are you sure you want to quit?
@@ -216,7 +208,4 @@ web	alt+q-again	Sure? Are you sure you want to quit?
 tab	yes	...Quorvane has ended...
 EXPECTED
 )
-[ $? -eq 0 ] || failures=$((failures + 1))
-
-echo "$failures failure(s)"
-[ "$failures" -eq 0 ]
+checks_done

@@ -91,7 +91,7 @@ def alerts(page):
     for alert in pyatspi.findAllDescendants(
             page, lambda n: n.getRole() in (pyatspi.ROLE_NOTIFICATION, pyatspi.ROLE_ALERT)):
         # WebKitGTK gives the alert its text itself, not as a text inside it.
-        words = " ".join(line[0] for line in texts(alert)) or alert.queryText().getText(0, -1)
+        words = " ".join(texts(alert)) or alert.queryText().getText(0, -1)
         if words:
             yield words
 

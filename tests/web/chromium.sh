@@ -1,18 +1,27 @@
-# How real_program_test.sh meets the web edition in Chromium: as an
-# installed app's window (--app), the page read through the DevTools
+# The profile of the web edition in Chromium (docs/testing.md#the-page-side):
+# as an installed app's window (--app), the page read through the DevTools
 # protocol (cdp.py), the rest shared with other browsers (page.sh).
-#   PROFILE ARGS: the built web folder
-# With wasm_simd=off set first (chromium-no-simd.sh), its JavaScript engine
-# is told that the processor lacks SSE4.1, without which V8 offers no
-# WebAssembly SIMD, as on such a processor.
+#   PROFILE ARGS: the built web folder, the control table [--no-simd]
+# With --no-simd, its JavaScript engine is told that the processor lacks
+# SSE4.1, without which V8 offers no WebAssembly SIMD, as on such a
+# processor: the page must load its portable build.
+uses=(openbox keyboard_layouts web/page)
 here=$(dirname "${BASH_SOURCE[0]}")
-wasm_simd=${wasm_simd:-on}
+wasm_simd=on
+touch_screen="Chromium's, through the DevTools protocol"
+
+profile_setup() {
+    if [ "${3:-}" = --no-simd ]; then
+        wasm_simd=off
+        run_name+=-no-simd
+    fi
+}
 
 browser_start() {
     local show=--app=$1
     [ "$2" = tab ] && show=$1
     local engine=()
-    [ "${wasm_simd:-}" = off ] && engine=(--js-flags=--no-enable-sse4-1)
+    [ "$wasm_simd" = off ] && engine=(--js-flags=--no-enable-sse4-1)
     # As root it runs only without its sandbox; the rest keeps it from
     # reaching anything but the page, and the accessibility bus.
     ACCESSIBILITY_ENABLED=1 chromium --no-sandbox --test-type --disable-gpu --disable-quic \
@@ -26,13 +35,8 @@ page_eval() { /usr/bin/python3 "$here/cdp.py" "$browser_dir" eval "$1"; }
 page_reload_uncached() { /usr/bin/python3 "$here/cdp.py" "$browser_dir" reload-uncached "$1"; }
 touch_tap() { /usr/bin/python3 "$here/cdp.py" "$browser_dir" tap "$1" "$2"; }
 
-# shellcheck source=page.sh
-source "$here/page.sh"
-
 # browser_checks: with the page open, what only Chromium can tell.
 browser_checks() {
-    local errors
-    errors=$(/usr/bin/python3 "$here/cdp.py" "$browser_dir" installability 2>&1)
-    [ -z "$errors" ] && pass "Chromium can install the page as an app" ||
-        fail "Chromium cannot install the page: $(paste -sd ' ' <<<"$errors")"
+    check_is "Chromium can install the page as an app (what keeps it from it)" \
+        "$(/usr/bin/python3 "$here/cdp.py" "$browser_dir" installability 2>&1 | paste -sd ' ')" ''
 }

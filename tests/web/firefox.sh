@@ -1,8 +1,9 @@
-# How real_program_test.sh meets the web edition in Firefox ESR: as close to
-# an app's window as Firefox comes (--kiosk: the page alone, full screen),
-# the page read through WebDriver BiDi (bidi.py), the rest shared with other
-# browsers (page.sh).
-#   PROFILE ARGS: the built web folder
+# The profile of the web edition in Firefox ESR (docs/testing.md#the-page-side):
+# as close to an app's window as Firefox comes (--kiosk: the page alone, full
+# screen), the page read through WebDriver BiDi (bidi.py), the rest shared
+# with other browsers (page.sh).
+#   PROFILE ARGS: the built web folder, the control table
+uses=(openbox keyboard_layouts web/page)
 here=$(dirname "${BASH_SOURCE[0]}")
 wasm_simd=on
 
@@ -37,9 +38,6 @@ PREFS
 page_eval() { /usr/bin/python3 "$here/bidi.py" "$browser_dir" eval "$1"; }
 page_reload_uncached() { /usr/bin/python3 "$here/bidi.py" "$browser_dir" reload-uncached "$1"; }
 
-# shellcheck source=page.sh
-source "$here/page.sh"
-
 # A kiosk window has no title bar: openbox closes it by its key, Alt+F4.
 close_window() {
     closed_by="openbox's Alt+F4 (a kiosk window has no title bar)"
@@ -49,12 +47,10 @@ close_window() {
 # Firefox lets a page write the clipboard without the keyboard, so long as a
 # user's action asked for it: what it refuses is a Copy no user pressed, once
 # the last key's activation (and the test's own) has lapsed.
+unprompted() { /usr/bin/python3 "$here/bidi.py" "$browser_dir" eval-unprompted "$1"; }
+activation_lapsed() { [ "$(unprompted 'navigator.userActivation.isActive')" = false ]; }
 refused_copy_click() {
-    echo "info: Firefox refuses the clipboard to a click no user made, not to a page without the keyboard"
-    local unprompted=(/usr/bin/python3 "$here/bidi.py" "$browser_dir" eval-unprompted)
-    for _ in $(seq 50); do
-        [ "$("${unprompted[@]}" 'navigator.userActivation.isActive')" = false ] && break
-        sleep 0.2
-    done
-    "${unprompted[@]}" "document.getElementById('cmdCopy').click()" >/dev/null
+    skip unprompted_copy "Firefox refuses the clipboard to a click no user made, not to a page without the keyboard"
+    wait_until 10 activation_lapsed
+    unprompted "document.getElementById('cmdCopy').click()" >/dev/null
 }
