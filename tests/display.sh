@@ -2,6 +2,8 @@
 # files live in a folder of its own.
 #   display_start DIR   starts it, exports DISPLAY and writes DIR/env
 #   display_stop DIR    ends it
+# shellcheck source=harness/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/harness/checks.sh"
 
 display_start() {
     local dir=$1 display
@@ -12,12 +14,12 @@ display_start() {
     setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" \
         >"$dir/xvfb.log" 2>&1 </dev/null &
     echo $! >"$dir/xvfb.pid"
-    for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+    wait_until 10 test -s "$dir/display"
     display=$(head -n 1 "$dir/display")
     [ -n "$display" ] || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; return 1; }
     export DISPLAY=":$display"
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not answer" >&2; cat "$dir/xvfb.log" >&2; return 1; }
+    wait_until 10 eval 'xdpyinfo >/dev/null 2>&1' ||
+        { echo "Xvfb did not answer" >&2; cat "$dir/xvfb.log" >&2; return 1; }
     echo "export DISPLAY=$DISPLAY" >"$dir/env"
 }
 

@@ -11,7 +11,8 @@
 #                                      name from docs/testing.md's list
 #   note WORDS                         what a reader may want to know; no check
 #   wait_until SECONDS COMMAND...      runs COMMAND every $poll_interval s
-#                                      until it succeeds; fails after SECONDS
+#                                      until it succeeds; fails once a try
+#                                      begun after SECONDS fails
 #   run_checks COMMAND...              runs a command that reports as this
 #                                      library does (tests/web/checks.py's
 #                                      users): its checks count as this
@@ -101,15 +102,18 @@ check_is() {
 }
 
 # Polls by the clock, not by a count of tries: a command that takes its
-# time itself does not stretch the wait.
+# time itself does not stretch the wait. It fails only once a try begun
+# after SECONDS (whole ones) has failed too: a try that was slow because
+# the program was busy is followed by one more.
 now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
 wait_until() {
-    local seconds=$1 deadline
+    local seconds=$1 deadline began
     shift
     deadline=$(($(now_us) + ${seconds%.*} * 1000000))
     while true; do
+        began=$(now_us)
         "$@" && return 0
-        [ "$(now_us)" -ge "$deadline" ] && return 1
+        [ "$began" -ge "$deadline" ] && return 1
         sleep "$poll_interval"
     done
 }

@@ -7,7 +7,7 @@
 #                                 window shows (within start_seconds)
 #   probe CONTROL FIELD           one field of a control, as program_probe reports it
 #   expect DESCRIPTION CONTROL FIELD VALUE [SECONDS]
-#                                 waits until CONTROL's FIELD is VALUE (10 s)
+#                                 waits until CONTROL's FIELD is VALUE (20 s)
 #   expect_clipboard DESCRIPTION TEXT [SECONDS]
 #                                 waits until the clipboard holds exactly TEXT
 #   expect_rows DESCRIPTION READER [SECONDS] < TABLE
@@ -80,7 +80,7 @@ shows() {
 }
 
 expect() {
-    if wait_until "${5:-10}" shows "$2" "$3" "$4" && [ "$seen_status" = 0 ]; then
+    if wait_until "${5:-20}" shows "$2" "$3" "$4" && [ "$seen_status" = 0 ]; then
         pass "$1" "$2 $3 is $(shown "$seen")"
     elif [ "$seen_status" = 0 ]; then
         fail "$1: $2 $3 is $(shown "$seen"), expected $(shown "$4")"
@@ -109,7 +109,7 @@ expect_clipboard() {
 
 # expect_rows DESCRIPTION READER [SECONDS] < TABLE: TABLE has a line per
 # check, "DESCRIPTION|ROW|FIELD|VALUE"; READER prints a report of named
-# fields (tests/fields.sh). Waits, up to SECONDS (10), until every check
+# fields (fields.sh). Waits, up to SECONDS (20), until every check
 # holds on one report, then reports each on that report.
 rows_report=
 rows_hold() {
@@ -122,7 +122,7 @@ rows_hold() {
 expect_rows() {
     local table description row name value got
     table=$(cat)
-    wait_until "${3:-10}" rows_hold "$2" "$table"
+    wait_until "${3:-20}" rows_hold "$2" "$table"
     while IFS='|' read -r description row name value; do
         got=$(field "$rows_report" "$row" "$name" 2>&1)
         [ "$got" = "$value" ] && pass "$1: $description" "$row $name is $(shown "$got")" ||

@@ -28,12 +28,8 @@ if [ "$wm" = yes ]; then
     openbox >"$dir/openbox.log" 2>&1 </dev/null &
     wm_pid=$!
     # A loaded machine can take a while; a test without it would mislead.
-    for _ in $(seq 300); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-        { echo "openbox did not start" >&2; cat "$dir/openbox.log" >&2; exit 1; }
+    wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_until 30 wm_running || { echo "openbox did not start" >&2; cat "$dir/openbox.log" >&2; exit 1; }
 fi
 
 # The real X11 clipboard, which other programs can read; offscreen has none.

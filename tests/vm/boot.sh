@@ -10,20 +10,23 @@ vm=${1:?folder with vmlinuz and initramfs}
 job=${2:?job folder}
 seconds=${3:?time limit}
 shift 3
-fail() { echo "FAILED: $*"; exit 1; }
+# shellcheck source=../harness/checks.sh
+source "$(dirname "$0")/../harness/checks.sh"
+# Each of these stops the boot: nothing after it can run.
+stop() { fail "$*"; exit 1; }
 
 qemu=$(command -v qemu-system-x86_64) ||
-    fail "qemu-system-x86_64 is not installed, so the guest cannot boot: scripts/install-deps.sh installs it (qemu-system-x86)"
+    stop "qemu-system-x86_64 is not installed, so the guest cannot boot: scripts/install-deps.sh installs it (qemu-system-x86)"
 [ -r "$vm/vmlinuz" ] ||
-    fail "no kernel for the guest at $vm/vmlinuz: install linux-image-amd64 (scripts/install-deps.sh), then build again"
-[ -f "$vm/initramfs.error" ] && fail "$(cat "$vm/initramfs.error")"
-[ -r "$vm/initramfs" ] || fail "no initramfs for the guest at $vm/initramfs: build first"
+    stop "no kernel for the guest at $vm/vmlinuz: install linux-image-amd64 (scripts/install-deps.sh), then build again"
+[ -f "$vm/initramfs.error" ] && stop "$(cat "$vm/initramfs.error")"
+[ -r "$vm/initramfs" ] || stop "no initramfs for the guest at $vm/initramfs: build first"
 mkdir -p "$job"
 job=$(realpath "$job")
 here=$(realpath "$(dirname "$0")")
 # Both go on the kernel's command line, which splits at spaces.
 for path in "$job" "$here"; do
-    case $path in *[!A-Za-z0-9/._+-]*) fail "the guest cannot take the path '$path': use one without spaces" ;; esac
+    case $path in *[!A-Za-z0-9/._+-]*) stop "the guest cannot take the path '$path': use one without spaces" ;; esac
 done
 rm -f "$job/status"
 printf '%q ' "$@" >"$job/command"
@@ -40,7 +43,7 @@ timeout --kill-after=10 "$seconds" "$qemu" \
     -virtfs "local,path=$job,mount_tag=job,security_model=none,multidevs=remap" \
     </dev/null 2>&1 | sed -u "s/\r$//" | tee "$job/console.log"
 qemu_status=${PIPESTATUS[0]}
-echo "info: the guest ran for $(($(date +%s) - start)) s"
-[ "$qemu_status" = 124 ] || [ "$qemu_status" = 137 ] && fail "the guest did not finish within $seconds s"
-[ -s "$job/status" ] || fail "the guest ended (qemu status $qemu_status) without the command's status"
+note "the guest ran for $(($(date +%s) - start)) s"
+[ "$qemu_status" = 124 ] || [ "$qemu_status" = 137 ] && stop "the guest did not finish within $seconds s"
+[ -s "$job/status" ] || stop "the guest ended (qemu status $qemu_status) without the command's status"
 exit "$(cat "$job/status")"

@@ -6,11 +6,10 @@
 set -uo pipefail
 source=${1:?source folder}
 cmake=${2:-cmake}
+# shellcheck source=../harness/checks.sh
+source "$(dirname "$0")/../harness/checks.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+at_exit "rm -rf '$work'"
 
 mkdir -p "$work/empty" "$work/boot"
 touch "$work/boot/vmlinuz-0.0-test-amd64"
@@ -49,5 +48,4 @@ no kernel|$work/empty/vmlinuz-*-amd64|a kernel
 a kernel without its modules|$work/boot/vmlinuz-*-amd64|the modules of $work/boot/vmlinuz-0.0-test-amd64
 EOF2
 
-echo "$failures failure(s)"
-[ "$failures" -eq 0 ]
+checks_done

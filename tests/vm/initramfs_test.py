@@ -15,17 +15,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+from checks import check, done  # noqa: E402
+
 script = os.path.abspath(sys.argv[1])
-failures = 0
-
-
-def check(what, holds, detail=""):
-    global failures
-    if holds:
-        print(f"ok: {what}")
-    else:
-        failures += 1
-        print(f"FAILED: {what}{': ' + detail if detail else ''}")
 
 
 def unpack(path):
@@ -110,20 +103,21 @@ def run(work, modules, path=None):
 
 with tempfile.TemporaryDirectory() as work:
     if not shutil.which("zstd"):
-        check("the zstd tool is here, to make the test's .ko.zst", False, "install zstd")
-        sys.exit(1)
+        check("the zstd tool, to make the test's .ko.zst (install zstd)", shutil.which("zstd"), "/usr/bin/zstd")
+        sys.exit(done())
     result, error = run(work, MODULES)
-    check("an archive of plain, xz, gzip and zstd modules is made", result.returncode == 0 and error is None
-          and os.path.exists(f"{work}/initramfs"), result.stdout + (error or ""))
+    check("an archive of plain, xz, gzip and zstd modules is made (exit, error, archive)",
+          (result.returncode, error, os.path.exists(f"{work}/initramfs")), (0, None, True))
+    if result.returncode:
+        print(result.stdout)
     if os.path.exists(f"{work}/initramfs"):
         files = unpack(f"{work}/initramfs")
         check("modules/order lists each once, after those it needs, the built-in one left out",
-              files.get("modules/order") == "".join(f"{name}.ko\n" for name in LOADED).encode(),
-              repr(files.get("modules/order")))
+              files.get("modules/order"), "".join(f"{name}.ko\n" for name in LOADED).encode())
         for name, suffix, _, _, _ in MODULES[:-1]:
-            check(f"{name}{suffix} goes in plain as modules/{name}.ko",
-                  files.get(f"modules/{name}.ko") == contents(name))
-        check("the built-in module is not in it", not any("overlay" in name for name in files))
+            check(f"{name}{suffix} goes in plain as modules/{name}.ko (as it was made)",
+                  files.get(f"modules/{name}.ko") == contents(name), True)
+        check("the built-in module is not in it", [name for name in files if "overlay" in name], [])
 
 # What it cannot read leaves an error for the guest's tests, and exits 0.
 for what, modules, path, expected in [
@@ -132,11 +126,14 @@ for what, modules, path, expected in [
 ]:
     with tempfile.TemporaryDirectory() as work:
         result, error = run(work, modules, path)
-        check(f"{what}: the build goes on (exit 0)", result.returncode == 0, result.stdout)
-        check(f"{what}: no archive", not os.path.exists(f"{work}/initramfs"))
-        check(f"{what}: the reason is left for the guest's tests", error is not None and expected in error,
-              repr(error))
-        check(f"{what}: and shown in the build's output", expected in result.stdout, result.stdout)
+        check(f"{what}: the build goes on (its exit)", result.returncode, 0)
+        check(f"{what}: no archive", os.path.exists(f"{work}/initramfs"), False)
+        check(f"{what}: the reason is left for the guest's tests (holds {expected!r})",
+              error is not None and expected in error, True)
+        if error is None or expected not in error:
+            print(repr(error))
+        check(f"{what}: and shown in the build's output (holds {expected!r})", expected in result.stdout, True)
+        if expected not in result.stdout:
+            print(result.stdout)
 
-print(f"{failures} failure(s)")
-sys.exit(1 if failures else 0)
+sys.exit(done())

@@ -31,14 +31,14 @@ make_prefix() {
         # Kept 30 s past its last program, so that the next one finds it.
         "$WINESERVER" -p30
         "$WINELOADER" wineboot $boot >"$log.last" 2>&1 </dev/null ||
-            echo "info: wineboot $boot ended with $? after $(($(date +%s) - start)) s"
+            note "wineboot $boot ended with $? after $(($(date +%s) - start)) s"
         cat "$log.last" >>"$log"
         # Wine gives a new prefix's first boot 5 minutes, which a busy
         # machine can outlast under emulation; the boot goes on, and what
         # Wine started meanwhile fails. So let it end, in a session of its
         # own, and finish it once more if need be.
         if grep -q 'boot event wait timed out' "$log.last"; then
-            echo "info: wineboot $boot outlasted Wine's wait, after $(($(date +%s) - start)) s"
+            note "wineboot $boot outlasted Wine's wait, after $(($(date +%s) - start)) s"
             "$WINESERVER" -w
             "$WINESERVER" -p30
         fi
@@ -49,8 +49,16 @@ make_prefix() {
     done
     rm -f "$log.last"
     [ -f "$WINEPREFIX/.update-timestamp" ] ||
-        { echo "FAILED: the 32-bit prefix was not made:"; tail -n 30 "$log"; return 1; }
-    echo "info: the 32-bit prefix took $(($(date +%s) - start)) s to make ($(du -sm "$WINEPREFIX" | cut -f 1) MB)"
+        { fail "the 32-bit prefix was not made:"; tail -n 30 "$log"; return 1; }
+    note "the 32-bit prefix took $(($(date +%s) - start)) s to make ($(du -sm "$WINEPREFIX" | cut -f 1) MB)"
+}
+
+# desktop_driver: whether the desktop process has loaded its display
+# driver, or failed to; sets driver to what the registry says of it.
+desktop_driver() {
+    driver=$("$WINELOADER" reg query 'HKLM\System\CurrentControlSet\Control\Video' /s 2>/dev/null |
+        tr -d '\r' | grep -o 'GraphicsDriver.*\|DriverError.*' | head -n 1)
+    [ -n "$driver" ]
 }
 
 # start_wine: Wine's services and desktop up before the command's first
@@ -61,7 +69,7 @@ start_wine() {
     start=$(date +%s)
     "$WINESERVER" -p
     "$WINELOADER" wineboot </dev/null
-    echo "info: Wine's services were up after $(($(date +%s) - start)) s"
+    note "Wine's services were up after $(($(date +%s) - start)) s"
     # Every program's windows go through the X11 driver that the desktop
     # process loads. On a busy machine its start can fail, and then for
     # good ("The explorer process failed to start"): start it here, see
@@ -69,20 +77,15 @@ start_wine() {
     for attempt in 1 2 3; do
         "$WINELOADER" explorer.exe /desktop </dev/null &
         driver=
-        for _ in $(seq 60); do
-            driver=$("$WINELOADER" reg query 'HKLM\System\CurrentControlSet\Control\Video' /s 2>/dev/null |
-                tr -d '\r' | grep -o 'GraphicsDriver.*\|DriverError.*' | head -n 1)
-            [ -n "$driver" ] && break
-            sleep 1
-        done
+        wait_until 60 desktop_driver
         case $driver in GraphicsDriver*) break ;; esac
-        echo "info: Wine's desktop has no display driver (${driver:-none after 60 s}); starting Wine again"
+        note "Wine's desktop has no display driver (${driver:-none after 60 s}); starting Wine again"
         "$WINESERVER" -k
         "$WINESERVER" -w
         "$WINESERVER" -p
     done
-    case $driver in GraphicsDriver*) ;; *) echo "FAILED: Wine's desktop never loaded its display driver"; return 1 ;; esac
-    echo "info: Wine's desktop was up after $(($(date +%s) - start)) s: $driver"
+    case $driver in GraphicsDriver*) ;; *) fail "Wine's desktop never loaded its display driver"; return 1 ;; esac
+    note "Wine's desktop was up after $(($(date +%s) - start)) s: $driver"
 }
 
 case "$action" in
@@ -92,7 +95,7 @@ boot)
     seconds=${3:?time limit}
     shift 3
     [ -x "$WINELOADER" ] ||
-        { echo "FAILED: no 32-bit Wine at $WINELOADER: scripts/install-deps.sh installs it (wine32:i386)"; exit 1; }
+        { fail "no 32-bit Wine at $WINELOADER: scripts/install-deps.sh installs it (wine32:i386)"; exit 1; }
     exec "$here/boot.sh" "$vm" "$job" "$seconds" "$(realpath "$0")" run "$(realpath -m "$job")" "$@"
     ;;
 run)
@@ -107,7 +110,7 @@ run)
     start=$(date +%s)
     "$@"
     status=$?
-    echo "info: the command took $(($(date +%s) - start)) s"
+    note "the command took $(($(date +%s) - start)) s"
     "$WINESERVER" -k 2>/dev/null
     display_stop /tmp/display
     exit $status

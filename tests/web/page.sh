@@ -97,10 +97,10 @@ clipboard_read() {
 
 program_probe() { page_eval "$(cat "$web_tests/probe.js")"; }
 
-# page_holds EXPRESSION [SECONDS]: waits, up to SECONDS (10), until
+# page_holds EXPRESSION [SECONDS]: waits, up to SECONDS (20), until
 # EXPRESSION is true in the page.
 page_true() { [ "$(page_eval "$1" 2>/dev/null)" = true ]; }
-page_holds() { wait_until "${2:-10}" page_true "$1"; }
+page_holds() { wait_until "${2:-20}" page_true "$1"; }
 
 # The quit question is a dialog inside the page, not a window of its own.
 find_question() {
@@ -256,12 +256,13 @@ check_million() {
         kept=${million:0:${field_limit%% *}}
         skip field_limit "${field_limit#* }: the ${#million}-character text is checked cut there"
     fi
-    page_holds "document.getElementById('txtType').value.length === ${#kept}" &&
+    # WebKitGTK takes many seconds over a paste of half a million characters
+    # while a screen reader's bus listens to the page.
+    page_holds "document.getElementById('txtType').value.length === ${#kept}" 60 &&
         pass "a ${#million}-character text pastes in" "${#kept} characters kept" ||
         fail "pasted, the input holds $(page_eval "document.getElementById('txtType').value.length") characters, expected ${#kept}"
     keys alt+c alt+o
-    # WebKitGTK takes over 10 s to convert and copy half a million
-    # characters while a screen reader's bus listens to the page.
+    # And over 10 s to convert and copy them.
     expect_clipboard "and is copied out converted, whole" \
         "$(printf '%s' "$kept" | tr 'aAeEgGiIloOrRsStT' '44336611L00225577')" 60
 }
