@@ -147,32 +147,7 @@ checks_exits=()
 run_at_exit() {
     local i
     for ((i = ${#checks_exits[@]} - 1; i >= 0; i--)); do eval "${checks_exits[i]}"; done
-    run_checks() {
-    local line counted=no status=gone names
-    while IFS= read -r line; do
-        if [[ "$line" =~ ^run_checks\ exit\ ([0-9]+)$ ]]; then
-            status=${BASH_REMATCH[1]}
-        elif [[ "$line" =~ ^passed\ ([0-9]+),\ failed\ ([0-9]+),\ skipped\ ([0-9]+)(\ \((.*)\))?$ ]]; then
-            counted=yes
-            checks_passed=$((checks_passed + BASH_REMATCH[1]))
-            checks_failed=$((checks_failed + BASH_REMATCH[2]))
-            names=${BASH_REMATCH[5]}
-            local name count
-            while IFS= read -r name; do
-                [ -n "$name" ] || continue
-                count=1
-                [[ "$name" =~ ^(.*)\ x([0-9]+)$ ]] && name=${BASH_REMATCH[1]} count=${BASH_REMATCH[2]}
-                for ((; count > 0; count--)); do checks_skipped+=("$name"); done
-            done < <(tr ',' '\n' <<<"$names" | sed 's/^ //')
-        else
-            printf '%s\n' "$line"
-        fi
-    done < <("$@" 2>&1; echo "run_checks exit $?")
-    [ "$counted" = yes ] || fail "$1 ended ($status) without its closing line"
-    [ "$status" = 0 ] || [ "$checks_failed" -gt 0 ] || fail "$1 ended with status $status"
-}
-
-checks_exits=()
+    checks_exits=()
 }
 at_exit() {
     checks_exits+=("$1")

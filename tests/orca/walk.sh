@@ -109,9 +109,8 @@ step typed
 type_text 'Great Success'
 listen
 # Orca echoes every key it hears, whoever takes it; the letters must also
-# have reached the field. (Orca 48, when it takes the field the page has
-# focused as where it already was, stays in browse mode, where letters are
-# its own commands.)
+# have reached the field (Orca 48 may start a page in browse mode, where
+# letters are its commands: docs/accessibility.md#orca-48-and-the-page-in-chromium).
 check_is "typed: the field holds what was typed" "$(probe txtType text 2>&1)" 'Great Success'
 step alt+c
 keys alt+c
@@ -149,14 +148,10 @@ stop_orca
 # - start: where the user is. Orca 43 says the window's name, and the
 #   focused input too in the Linux program and in Firefox (in Chromium's app
 #   window only "Focus mode" once the page has loaded, so the page cannot
-#   expect it). Orca 48 may say nothing of a page there but "frame" (in
-#   Chromium, whose window may come before the page has named it, and which
-#   the page may have focused its field in before Orca comes to the page:
-#   Orca then takes the field as where it already was, silently; even its
-#   where am I then says nothing of the field). What must hold in a page,
-#   whatever is said, is where Orca is once the page has started: in the
-#   field (the window's name alone comes from the page's title, there
-#   before the page has made its controls).
+#   expect it); Orca 48 may say nothing of a page there but "frame". What
+#   must hold in a page, whatever is said, is where Orca is once the page
+#   has started: in the field (the window's name alone comes from the
+#   page's title, there before the page has made its controls).
 # - alt+c: the focus on Copy, and right after Copy, the result: in the page
 #   Copy's description, in the Linux program the result's selection.
 # - alt+q: the key gives Quit the focus and opens the question a moment
