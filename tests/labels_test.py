@@ -13,6 +13,9 @@ import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "harness"))
+from checks import check, done, note  # noqa: E402
+
 
 def mislabelled(ctest, kinds, build):
     """(name, what is wrong) of each test whose labels are missing or unknown."""
@@ -23,7 +26,7 @@ def mislabelled(ctest, kinds, build):
         if test["name"].endswith("_NOT_BUILT"):
             # GoogleTest's stand-in for a test program not built yet, whose
             # tests cannot be listed until it is.
-            print(f"{build}: {test['name']}: not built yet, its tests not read")
+            note(f"{build}: {test['name']}: not built yet, its tests not read")
         elif not properties.get("LABELS"):
             yield test["name"], "no label"
         elif set(properties["LABELS"]) - kinds:
@@ -35,27 +38,17 @@ def main():
     kinds = set(kinds.split(","))
     # ctest -L takes a regular expression: a kind inside another's name
     # would pick that kind's tests too.
-    for kind in sorted(kinds):
-        for other in sorted(kinds - {kind}):
-            if kind in other:
-                print(f"FAILED: the kind {kind} is part of {other}: ctest -L {kind} would run both")
-                return 1
-    missing = []
+    check("no label's name holds another's (ctest -L LABEL would run both)",
+          [f"{kind} in {other}" for kind in sorted(kinds) for other in sorted(kinds - {kind}) if kind in other], [])
     for folder in [build, *nested]:
         if folder != build and not os.path.exists(os.path.join(folder, "CTestTestfile.cmake")):
-            print(f"{folder}: not configured yet, no tests to read")
+            note(f"{folder}: not configured yet, no tests to read")
             continue
-        found = list(mislabelled(ctest, kinds, folder))
-        print(f"{folder}: {len(found)} test(s) without a known kind")
-        missing += [f"{folder}: {name}: {what}" for name, what in found]
-    for line in missing:
-        print(f"  {line}")
-    if missing:
-        print(f"FAILED: give each test its kind (set_tests_properties(NAME PROPERTIES LABELS KIND)), one of: "
-              f"{', '.join(sorted(kinds))}; tests/CMakeLists.txt says what each means")
-        return 1
-    print("every test has a label, each a known kind")
-    return 0
+        # Each wants set_tests_properties(NAME PROPERTIES LABELS KIND), of
+        # the labels docs/testing.md lists.
+        check(f"{folder}: every test has a label, each a known one",
+              [f"{name}: {what}" for name, what in mislabelled(ctest, kinds, folder)], [])
+    return done()
 
 
 if __name__ == "__main__":

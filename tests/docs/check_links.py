@@ -148,13 +148,13 @@ def check(root):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: check_links.py REPO_ROOT")
+    sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "harness"))
+    import checks  # noqa: E402  (the test's report, as every test's)
     problems = check(Path(sys.argv[1]))
     for problem in problems:
         print(problem)
-    if problems:
-        print(f"{len(problems)} broken link(s)")
-        return 1
-    return 0
+    checks.check("the broken links and anchors, listed above", len(problems), 0)
+    return checks.done()
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@
 #                                      until it succeeds; fails once a try
 #                                      begun after SECONDS fails
 #   run_checks COMMAND...              runs a command that reports as this
-#                                      library does (tests/web/checks.py's
+#                                      library does (tests/harness/checks.py's
 #                                      users): its checks count as this
 #                                      script's, its closing line folded in
 #   at_exit COMMAND                    runs COMMAND as the script ends, the
@@ -23,7 +23,7 @@
 #                                      failed and were skipped, and which
 #                                      skips; exits 1 when any failed
 # Output, a line each: "ok: DESCRIPTION: SEEN", "FAILED: DESCRIPTION (at
-# FILE:LINE)", "skip: NAME: WHY", "info: WORDS"; tests/web/checks.py prints
+# FILE:LINE)", "skip: NAME: WHY", "info: WORDS"; tests/harness/checks.py prints
 # the same for the Python checks.
 [ -n "${checks_loaded:-}" ] && return 0
 checks_loaded=1

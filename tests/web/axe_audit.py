@@ -15,6 +15,7 @@ import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
+sys.path.insert(0, os.path.join(here, "..", "harness"))
 from checks import check, done  # noqa: E402
 from headless import evaluate, serve, start_chromium, stop, stop_chromium, visit, wait_for  # noqa: E402
 

@@ -13,7 +13,8 @@ import re
 import struct
 import sys
 
-from checks import check, done
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+from checks import check, done  # noqa: E402
 
 
 def relative(url):

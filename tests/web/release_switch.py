@@ -18,6 +18,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from checks import check, done  # noqa: E402
 from headless import (ACTIVE, CACHES, CONVERTED, WORKS, evaluate, reload, serve, start_chromium,  # noqa: E402
                       stop, stop_chromium, visit, wait_for)
