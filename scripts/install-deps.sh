@@ -32,9 +32,10 @@ windows_packages() {
 }
 
 web_packages() {
-    # Qt draws the page's icons, em++ runs under Node.js, Python serves the
-    # page and xdg-open hands it to the desktop's browser.
-    without_recommends+=("${host_build[@]}" qt6-base-dev emscripten nodejs python3 xdg-utils)
+    # Qt draws the page's icons and gives the question's words in each
+    # language (its translations), em++ runs under Node.js, Python serves
+    # the page and xdg-open hands it to the desktop's browser.
+    without_recommends+=("${host_build[@]}" qt6-base-dev qt6-translations-l10n emscripten nodejs python3 xdg-utils)
 }
 
 test_packages() {
@@ -45,7 +46,7 @@ test_packages() {
         xvfb xdotool xclip x11-utils imagemagick       # a virtual display to drive it on
         x11-xkb-utils                                  # its keyboard layouts (setxkbmap)
         qt6-base-dev qt6-base-dev-tools                # the native Linux program
-        qt6-translations-l10n                          # its question's words in other languages
+        qt6-translations-l10n                          # its question's words in other languages, and the page's
         libx11-dev                                     # its start-up benchmark
         openbox                                        # a real window manager to test under
         sway wtype wl-clipboard grim qt6-wayland       # a Wayland desktop to test under
