@@ -20,8 +20,10 @@ add_i386=no
 host_build=(cmake g++ make)  # every purpose builds on the host (the icons' tools at least)
 
 run_packages() {
-    # Qt's X11 and Wayland platform plugins are only recommended by its GUI library.
-    without_recommends+=("${host_build[@]}" qt6-base-dev qt6-qpa-plugins qt6-wayland)
+    # Qt's X11 and Wayland platform plugins are only recommended by its GUI
+    # library, and its translations (the question's Yes and No in the
+    # desktop's language) by its core.
+    without_recommends+=("${host_build[@]}" qt6-base-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n)
 }
 
 windows_packages() {
@@ -30,9 +32,10 @@ windows_packages() {
 }
 
 web_packages() {
-    # Qt draws the page's icons, em++ runs under Node.js, Python serves the
-    # page and xdg-open hands it to the desktop's browser.
-    without_recommends+=("${host_build[@]}" qt6-base-dev emscripten nodejs python3 xdg-utils)
+    # Qt draws the page's icons and gives the question's words in each
+    # language (its translations), em++ runs under Node.js, Python serves
+    # the page and xdg-open hands it to the desktop's browser.
+    without_recommends+=("${host_build[@]}" qt6-base-dev qt6-translations-l10n emscripten nodejs python3 xdg-utils)
 }
 
 test_packages() {
@@ -43,6 +46,7 @@ test_packages() {
         xvfb xdotool xclip x11-utils imagemagick       # a virtual display to drive it on
         x11-xkb-utils                                  # its keyboard layouts (setxkbmap)
         qt6-base-dev qt6-base-dev-tools                # the native Linux program
+        qt6-translations-l10n                          # its question's words in other languages, and the page's
         libx11-dev                                     # its start-up benchmark
         openbox                                        # a real window manager to test under
         sway wtype wl-clipboard grim qt6-wayland       # a Wayland desktop to test under

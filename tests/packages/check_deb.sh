@@ -24,8 +24,9 @@ check "Section" "$(field Section)" utils
 check "Priority" "$(field Priority)" optional
 check "Maintainer" "$(field Maintainer)" '[^<>]+ <[^<>@ ]+@[^<>@ ]+>'
 check "Description (synopsis and extended lines)" "$(field Description | paste -sd '|')" '[^|]+(\| .+)+'
-# Qt's Wayland plugin, a package of its own, for Wayland desktops.
-check "Recommends" "$(field Recommends)" qt6-wayland
+# Qt's Wayland plugin, a package of its own, for Wayland desktops; Qt's
+# translations, for the question's Yes and No in the desktop's language.
+check "Recommends" "$(field Recommends)" 'qt6-wayland, qt6-translations-l10n'
 
 # Every path, its owner and mode: root owns all, only the program runs.
 listing=$(dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' | sed 's| \./| /|; s|/$||' | sort -k3)

@@ -30,6 +30,7 @@
 #include "ui/qt/frm_vorbix.hpp"
 #include "ui/qt/shaping.hpp"
 #include "ui/qt/text.hpp"
+#include "ui/qt/translations.hpp"
 
 namespace quorvane::testing {
 namespace {
@@ -97,6 +98,7 @@ struct Question {
     QString text, title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QString yes, no;  // the buttons' captions, "&" and all
     bool yesIsDefault = false;
     bool ownedByTheWindow = false;
     bool modal = false;
@@ -139,6 +141,8 @@ private slots:
     void quitAnsweredNo();
     void quitAnsweredYes_data();
     void quitAnsweredYes();
+    void questionSpeaksTheLocalesLanguage_data();
+    void questionSpeaksTheLocalesLanguage();
 
 private:
     QWidget* W(ControlId id) const { return form->Control(id); }
@@ -162,6 +166,9 @@ private:
     void PasteAndConvert(const QString& text);
     // Answers the quit question with a key once it is up, noting what it saw.
     void AnswerQuestion(Qt::Key key, Question& seen);
+    // Presses Quit and runs the application's event loop, which a Yes ends:
+    // answers its exit code (99 when nothing ended it within 10 s).
+    int QuitAndRun(Press press);
 
     std::unique_ptr<qt::FrmVorbix> form;
 };
@@ -187,7 +194,12 @@ WindowState FrmVorbixTest::State() const {
 void FrmVorbixTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QWindow* window = QGuiApplication::focusWindow();
     QVERIFY2(window, "no window has the keyboard");
-    QTest::keyClick(window, key, modifiers);
+    if (key > 0x7F && key < Qt::Key_Escape) {
+        // A letter past ASCII, whose text QTest cannot make: typed as a user's keyboard types it.
+        QTest::sendKeyEvent(QTest::Click, window, key, QString(QChar(key).toLower()), modifiers);
+    } else {
+        QTest::keyClick(window, key, modifiers);
+    }
 }
 
 void FrmVorbixTest::Type(const QString& text) {
@@ -247,6 +259,9 @@ void FrmVorbixTest::AnswerQuestion(Qt::Key key, Question& seen) {
         seen.title = box->windowTitle();
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
+        for (auto [button, caption] : {std::pair{QMessageBox::Yes, &seen.yes}, std::pair{QMessageBox::No, &seen.no}}) {
+            if (box->button(button)) *caption = box->button(button)->text();
+        }
         seen.yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
         seen.ownedByTheWindow = box->parentWidget() == form.get() &&
                                 box->windowHandle()->transientParent() == form->windowHandle();
@@ -259,11 +274,28 @@ void FrmVorbixTest::AnswerQuestion(Qt::Key key, Question& seen) {
     poll->start(20);
 }
 
-void ExpectTheQuestion(const Question& seen) {
+int FrmVorbixTest::QuitAndRun(Press press) {
+    QTimer pressing;
+    pressing.setSingleShot(true);
+    connect(&pressing, &QTimer::timeout, this, [&] { PressButton(ControlId::cmdQuit, press); });
+    pressing.start(0);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+    giveUp.start(10000);
+    return QCoreApplication::exec();
+}
+
+// The question as the program asks it; its buttons in Qt's words for the
+// language of the translation installed, English without one.
+void ExpectTheQuestion(const Question& seen, const QString& yes = QStringLiteral("&Yes"),
+                       const QString& no = QStringLiteral("&No")) {
     QVERIFY2(seen.found, "no question came up");
     QCOMPARE(seen.text, QStringLiteral("Are you sure you want to quit?"));
     QCOMPARE(seen.title, QStringLiteral("Sure?"));
     QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(seen.yes, yes);
+    QCOMPARE(seen.no, no);
     QVERIFY2(seen.yesIsDefault, "Yes is the default button");
     QCOMPARE(seen.icon, QMessageBox::Question);
     QVERIFY2(seen.ownedByTheWindow, "owned by the main window");
@@ -722,17 +754,60 @@ void FrmVorbixTest::quitAnsweredYes() {
     Question seen;
     AnswerQuestion(Qt::Key_Return, seen);
     // Ending the program ends the application's event loop: run one.
-    QTimer press;
-    press.setSingleShot(true);
-    connect(&press, &QTimer::timeout, this, [&] { PressButton(ControlId::cmdQuit, scenario->press); });
-    press.start(0);
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    connect(&giveUp, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
-    giveUp.start(10000);
-    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(QuitAndRun(scenario->press), 0);
     ExpectTheQuestion(seen);
     QVERIFY(!form->isVisible());
+}
+
+void FrmVorbixTest::questionSpeaksTheLocalesLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("no");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<bool>("answersYes");
+    const QString ja = QStringLiteral("&Ja"), nein = QStringLiteral("&Nein");
+    const QString yes = QStringLiteral("&Yes"), no = QStringLiteral("&No");
+    QTest::newRow("de_DE: J answers Yes") << "de_DE" << ja << nein << Qt::Key_J << true;
+    QTest::newRow("de_DE: N answers No") << "de_DE" << ja << nein << Qt::Key_N << false;
+    QTest::newRow("C: Y answers Yes") << "C" << yes << no << Qt::Key_Y << true;
+    QTest::newRow("C: N answers No") << "C" << yes << no << Qt::Key_N << false;
+    QTest::newRow("en_US: Y answers Yes") << "en_US" << yes << no << Qt::Key_Y << true;
+    // A language Qt has no translation for.
+    QTest::newRow("is_IS: Y answers Yes") << "is_IS" << yes << no << Qt::Key_Y << true;
+    // A right-to-left language, whose keys are no Latin letters; its
+    // translation turns Qt's layout right to left, but not the window's.
+    QTest::newRow("he_IL: its No's key answers No")
+        << "he_IL" << QStringLiteral("&\u05DB\u05DF") << QStringLiteral("&\u05DC\u05D0") << Qt::Key(0x05DC)
+        << false;
+}
+
+void FrmVorbixTest::questionSpeaksTheLocalesLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QString, yes);
+    QFETCH(QString, no);
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, answersYes);
+    // As the program does at start, for the desktop's locale.
+    const auto translations = qt::InstallQtTranslations(QLocale(locale));
+    Question seen;
+    AnswerQuestion(key, seen);
+    if (answersYes) {
+        QCOMPARE(QuitAndRun(Press::Mouse), 0);
+        QVERIFY(!form->isVisible());
+    } else {
+        PressButton(ControlId::cmdQuit, Press::Mouse);
+        QTRY_VERIFY_WITH_TIMEOUT(seen.answered, 10000);
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    ExpectTheQuestion(seen, yes, no);
+    // The window itself is the program's own, and stays as it is.
+    QCOMPARE(form->windowTitle(), QStringLiteral("Quorvane by Marbeck"));
+    for (const ControlRow& row : kControls) {
+        if (row.kind == ControlKind::Button || row.kind == ControlKind::Label) {
+            QCOMPARE(Text(row.id), ToQString(row.caption));
+        }
+        QCOMPARE(W(row.id)->layoutDirection(), Qt::LeftToRight);
+    }
 }
 
 }  // namespace quorvane::testing

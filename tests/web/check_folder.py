@@ -4,7 +4,7 @@
 every address relative, nothing fetched from another origin, the manifest's
 fields and icons, the Content-Security-Policy and no inline script, the
 service worker's list of the release's files, the files named by their
-content, and real WebAssembly."""
+content, real WebAssembly, and the question's words from Qt's translations."""
 import hashlib
 import html.parser
 import json
@@ -170,6 +170,24 @@ def main():
                 text = text.replace('xmlns="http://www.w3.org/2000/svg"', "")
             elsewhere += [f"{name}: {u}" for u in re.findall(r"(?:[a-z][a-z0-9+.-]*:)?//[\w.-]+[^\s\"'`)]*", text, re.I)]
     check("no address of another origin in any file", elsewhere, [])
+
+    # The question's Yes and No by language, from Qt's translations as the
+    # build machine had them (qt6-translations-l10n).
+    scripts = [n for n in files if re.fullmatch(r"question-words\.[0-9a-f]{16}\.js", n)]
+    check("one script of the question's words", len(scripts), 1)
+    check("the page loads it", bool(scripts) and scripts[0] in page.urls, True)
+    text = read(scripts[0]) if scripts else ""
+    check("the question's words are ASCII, whatever the host says of their encoding", text.isascii(), True)
+    table = re.search(r"^self\.quorvaneQuestionWords = (\{.*?\});$", text, re.S | re.M)
+    table = json.loads(table.group(1), object_pairs_hook=lambda pairs: pairs) if table else []
+    tags = [tag for tag, _ in table]
+    check("its languages by lower-case tags", [t for t in tags if not re.fullmatch(r"[a-z]{2,3}(-[a-z0-9]+)*", t)], [])
+    check("in order, as the same translations give the same bytes", tags == sorted(tags), True)
+    captions = [(tag, word) for tag, words in table if words for _, word in words]
+    check("each word a caption with one access key, a letter after its '&'",
+          [c for c in captions if c[1].count("&") != 1 or not re.search(r"&[^\W\d_]", c[1])], [])
+    words = {tag: dict(words) if words else None for tag, words in table}
+    check("German as Qt words it", words.get("de"), {"yes": "&Ja", "no": "&Nein"})
 
     worker = read("service-worker.js")
     listed = re.search(r"const FILES = \[(.*?)\];", worker, re.S)

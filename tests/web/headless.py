@@ -32,11 +32,11 @@ def stop(server):
     server.server_close()
 
 
-def start_chromium(profile):
+def start_chromium(profile, *switches):
     process = subprocess.Popen(
         ["chromium", "--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
          "--no-first-run", "--disable-background-networking", "--disable-component-update",
-         "--disable-sync", "--disable-features=BackForwardCache",
+         "--disable-sync", "--disable-features=BackForwardCache", *switches,
          "--remote-debugging-port=0", f"--user-data-dir={profile}", "about:blank"],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(300):

@@ -49,6 +49,11 @@ FrmVorbix::FrmVorbix() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(Pixels(kForm.clientWidth), Pixels(kForm.clientHeight));
+    // The form is laid out left to right whatever the language: Qt's
+    // translation for a right-to-left one would turn the application's
+    // direction, and with it the fields' alignment, but only Qt's own
+    // dialogs (the question) are the platform's to turn.
+    setLayoutDirection(Qt::LeftToRight);
 
     // Created in the table's order, which puts the focusable controls in
     // Qt's focus chain in tab order.

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "ui/qt/frm_vorbix.hpp"
+#include "ui/qt/translations.hpp"
 #include "ui/shell.hpp"
 
 namespace quorvane {
@@ -13,6 +14,8 @@ int RunShell(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     // Ties the window to its desktop entry, for taskbars and Wayland.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUORVANE_APP_ID));
+    // The question's Yes and No in the desktop's language, as on Windows.
+    const auto translations = qt::InstallQtTranslations(QLocale::system());
 
     qt::FrmVorbix frmVorbix;
     frmVorbix.ShowCentred();

@@ -93,6 +93,28 @@ mergeInto(LibraryManager.library, {
       return '';
     },
 
+    // The question's Yes and No as the platform's message box words them in
+    // the browser's language: each of the browser's languages in turn, its
+    // whole tag and then the language alone (de-AT, then de), as Qt picks
+    // its translation. The words are Qt's, put in the page by the build
+    // (question-words.js); Qt's own English where it has none (null), for
+    // English, and where no language is found.
+    questionWords: function() {
+      const english = {lang: 'en', yes: '&Yes', no: '&No'};
+      const all = self.quorvaneQuestionWords || {};
+      const tags = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+      for (const tag of tags) {
+        const whole = String(tag).toLowerCase();
+        for (const key of [whole, whole.split('-')[0]]) {
+          if (key === 'en') return english;
+          if (Object.prototype.hasOwnProperty.call(all, key)) {
+            return all[key] ? {lang: key, yes: all[key].yes, no: all[key].no} : english;
+          }
+        }
+      }
+      return english;
+    },
+
     onKeyDown: function(event) {
       const chord = QuorvaneDom.onMac() ? event.ctrlKey && event.altKey && !event.metaKey
                                     : event.altKey && !event.ctrlKey && !event.metaKey;
@@ -302,13 +324,16 @@ mergeInto(LibraryManager.library, {
       buttons.className = 'message-box-buttons';
       // Its keys are the buttons', as in the window: screen readers pass them on.
       buttons.setAttribute('role', 'application');
-      const choices = (style & 0xF) === 4 ? [['&Yes', 6], ['&No', 7]] : [['OK', 1]];
+      const yesNo = D.questionWords();
+      const choices = (style & 0xF) === 4 ? [[yesNo.yes, 6], [yesNo.no, 7]] : [['OK', 1]];
       for (const choice of choices) {
         const caption = choice[0];
         const number = choice[1];
         const button = document.createElement('button');
         button.type = 'button';
         button.value = number;
+        // Said in its own language's voice by a screen reader.
+        if (number !== 1) button.lang = yesNo.lang;
         button.dataset.accessKey = D.caption(button, caption) || '';
         button.addEventListener('click', () => dialog.close(String(number)));
         buttons.append(button);
@@ -316,8 +341,11 @@ mergeInto(LibraryManager.library, {
       dialog.append(titleBar, body, buttons);
       const before = document.activeElement;
       dialog.addEventListener('keydown', (event) => {
-        const letter = D.letter(event);
-        const chosen = letter && Array.from(buttons.children).find((b) => b.dataset.accessKey === letter);
+        // A button's key is a letter of its language, which may be no Latin
+        // one (Д, כ): the letter typed counts, besides the Latin one of the key.
+        const keys = [D.letter(event), event.key.length === 1 ? event.key.toUpperCase() : ''];
+        const chosen = Array.from(buttons.children).find(
+            (b) => b.dataset.accessKey && keys.indexOf(b.dataset.accessKey) >= 0);
         if (chosen && !event.ctrlKey && !event.metaKey) {
           event.preventDefault();
           chosen.click();

@@ -1,9 +1,10 @@
 # Puts the web edition together in one folder that any static web server can
 # serve from any path: the page's own files, both builds' modules, the icons,
-# each named by its content but for the page and its manifest, and a service
-# worker that names the release by the hash of all of them.
-#   cmake -DSOURCE=ui/web/page -DICONS=build/icon/web -DBUILD=build -DVERSION=VERSION
-#         -DOUTPUT=build/web -P assemble.cmake
+# the question's words, each named by its content but for the page and its
+# manifest, and a service worker that names the release by the hash of all
+# of them.
+#   cmake -DSOURCE=ui/web/page -DICONS=build/icon/web -DWORDS=question-words.js
+#         -DBUILD=build -DVERSION=VERSION -DOUTPUT=build/web -P assemble.cmake
 # The modules are those of the builds in BUILD/web-*.
 # Put together beside OUTPUT, which is replaced only where something changed:
 # every build runs this step, also the packages' build while tests serve the
@@ -15,6 +16,7 @@ file(REMOVE_RECURSE ${OUTPUT})
 file(MAKE_DIRECTORY ${OUTPUT})
 file(COPY ${SOURCE}/index.html ${SOURCE}/loader.js ${SOURCE}/quorvane.css ${SOURCE}/question.svg
   ${SOURCE}/manifest.webmanifest DESTINATION ${OUTPUT})
+file(COPY ${WORDS} DESTINATION ${OUTPUT})
 file(GLOB icons ${ICONS}/*.png)
 file(COPY ${icons} DESTINATION ${OUTPUT})
 file(GLOB modules ${BUILD}/web-*/ui/web/quorvane-*.js ${BUILD}/web-*/ui/web/quorvane-*.wasm)
@@ -25,11 +27,12 @@ file(COPY ${modules} DESTINATION ${OUTPUT})
 # match, before their own names are taken from their content: a browser's
 # HTTP cache then cannot pair one release's glue with another's module, nor
 # the page with another release's style sheet. Leaves first: the modules,
-# images and style sheet; then the glue, which names its module and the
-# question's icon; then the loader, which names the glue.
+# images, style sheet and the question's words; then the glue, which names
+# its module and the question's icon; then the loader, which names the glue.
 set(texts index.html manifest.webmanifest)
 file(GLOB glue RELATIVE ${OUTPUT} ${OUTPUT}/quorvane-*.js)
-file(GLOB leaves RELATIVE ${OUTPUT} ${OUTPUT}/*.wasm ${OUTPUT}/*.png ${OUTPUT}/*.svg ${OUTPUT}/*.css)
+file(GLOB leaves RELATIVE ${OUTPUT} ${OUTPUT}/*.wasm ${OUTPUT}/*.png ${OUTPUT}/*.svg ${OUTPUT}/*.css
+  ${OUTPUT}/question-words.js)
 list(SORT glue)
 list(SORT leaves)
 list(APPEND texts ${glue} loader.js)
