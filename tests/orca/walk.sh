@@ -145,12 +145,15 @@ stop_orca
 # the page says the question's title and message as a description of Yes,
 # after it. Whoever says it, the question is said once each time it opens,
 # and not again once it is answered; each key typed is echoed.
-# - start: where the user is. Orca 43 says the window's name, and the
-#   focused input too in the Linux program and in Firefox (in Chromium's app
-#   window only "Focus mode" once the page has loaded, so the page cannot
-#   expect it); Orca 48 may say nothing of a page there but "frame". What
-#   must hold in a page, whatever is said, is where Orca is once the page
-#   has started: in the field (the window's name alone comes from the
+# - start: where the user is. In the Linux program Orca says the input,
+#   and Orca 43 the window's name first. Of a page, what Orca says depends
+#   on how its load and its focus come: Orca 43 says the window's name as
+#   the load finishes, but not always in a tab gone to from another page
+#   (there it said the input, then "Loading. Please wait.", and nothing
+#   once the load had finished), and in Chromium's app window only "Focus
+#   mode" of the input; Orca 48 may say nothing but "frame". What must hold
+#   in a page, whatever is said, is where Orca is once the page has
+#   started: in the field (the window's name alone would come from the
 #   page's title, there before the page has made its controls).
 # - alt+c: the focus on Copy, and right after Copy, the result: in the page
 #   Copy's description, in the Linux program the result's selection.
@@ -174,16 +177,14 @@ button=$(/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); fro
 print(Atspi.role_get_name(Atspi.Role.PUSH_BUTTON))')
 older=
 [ "$engine" = qt ] && [ "${orca_version%%.*}" -lt 48 ] && older=qt43
-era=orca48
-[ "${orca_version%%.*}" -lt 48 ] && era=orca43
 question='Are you sure you want to quit?'
 at_start=()
 [ "$engine" = web ] && at_start=(--focus start entry 'Type Here:')
 run_checks /usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" --echoed typed 'Great Success' \
     --once "$question" alt+q..no --once "$question" alt+q-again..yes "${at_start[@]}" \
-    < <(awk -F'\t' -v engine="$engine" -v show="$show" -v older="$older" -v button="$button" -v era="$era" '
-        $1 == "all" || $1 == engine || $1 == show || $1 == older || $1 == era { sub(/push button/, button, $3); print $2 "\t" $3 }' <<'EXPECTED'
-orca43	start	...Quorvane by Marbeck...
+    < <(awk -F'\t' -v engine="$engine" -v show="$show" -v older="$older" -v button="$button" '
+        $1 == "all" || $1 == engine || $1 == show || $1 == older { sub(/push button/, button, $3); print $2 "\t" $3 }' <<'EXPECTED'
+qt43	start	...Quorvane by Marbeck...
 qt	start	Type Here:...
 all	alt+c	Copy push button. + 62347 5ucc355
 qt43	alt+c	selected

@@ -14,6 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from checks import check, done  # noqa: E402
 from headless import evaluate, serve, start_chromium, stop, stop_chromium, visit, wait_for  # noqa: E402
 
