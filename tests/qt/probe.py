@@ -4,7 +4,9 @@ it, through AT-SPI: one line per control, of named fields, UTF-8 (as
 tests/fields.sh reads them):
   control=NAME  enabled=0|1  focused=0|1  selection_start=N  selection_end=N  text=TEXT
 Controls are known by their accessible names, so a control that lost its
-name drops out. Exits 1 when no such window exists."""
+name drops out. Exits 1 when no such window exists.
+  probe.py question   the open quit question: a line for it (dialog=Sure?),
+                      then one per button (button=NAME, focused)"""
 import sys
 
 import pyatspi
@@ -21,12 +23,12 @@ CONTROLS = {
 ROLES = (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PUSH_BUTTON)
 
 
-def window():
+def window(title="Quorvane by Marbeck"):
     for app in pyatspi.Registry.getDesktop(0):
         if app is None:
             continue
         for frame in app:
-            if frame is not None and frame.name == "Quorvane by Marbeck":
+            if frame is not None and frame.name == title:
                 return frame
     return None
 
@@ -61,7 +63,19 @@ def line(control):
                focused=has(control, pyatspi.STATE_FOCUSED), selection_start=start, selection_end=end, text=text)
 
 
+def question(dialog):
+    yield row(dialog=dialog.name)
+    for button in pyatspi.findAllDescendants(dialog, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON):
+        yield row(button=button.name, focused=has(button, pyatspi.STATE_FOCUSED))
+
+
 def main():
+    if sys.argv[1:] == ["question"]:
+        dialog = window("Sure?")
+        if dialog is None:
+            return 1
+        sys.stdout.write("".join(l + "\n" for l in question(dialog)))
+        return 0
     frame = window()
     if frame is None:
         return 1

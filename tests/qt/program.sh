@@ -5,7 +5,7 @@
 #   PROFILE ARGS: the build folder [--emulator EMULATOR]
 # With --emulator, the program is run by it: the arm64 build by qemu's user
 # mode emulation.
-uses=(openbox keyboard_layouts)
+uses=(openbox keyboard_layouts question_language)
 here=$(dirname "${BASH_SOURCE[0]}")
 
 profile_setup() {
@@ -64,6 +64,15 @@ check_frame() {
         '.*_NET_WM_WINDOW_TYPE_NORMAL'
 }
 
+# start_in_language LANGUAGE: as on a desktop in that language, whose Qt
+# translations the program loads.
+start_in_language() {
+    local locale=en_US.UTF-8
+    [ "$1" = de ] && locale=de_DE.UTF-8
+    LANG=$locale start_app
+}
+question_report() { /usr/bin/python3 "$here/probe.py" question; }
+
 manager_ready() { grep -q ready "$shots/clipboard_manager.log"; }
 
 program_more_checks() {
@@ -96,4 +105,5 @@ program_more_checks() {
     program_stop
 
     check_layouts
+    check_question_language
 }

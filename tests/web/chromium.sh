@@ -5,7 +5,7 @@
 # With --no-simd, its JavaScript engine is told that the processor lacks
 # SSE4.1, without which V8 offers no WebAssembly SIMD, as on such a
 # processor: the page must load its portable build.
-uses=(openbox keyboard_layouts web/page)
+uses=(openbox keyboard_layouts question_language web/page)
 here=$(dirname "${BASH_SOURCE[0]}")
 wasm_simd=on
 touch_screen="Chromium's, through the DevTools protocol"
@@ -22,6 +22,9 @@ browser_start() {
     [ "$2" = tab ] && show=$1
     local engine=()
     [ "$wasm_simd" = off ] && engine=(--js-flags=--no-enable-sse4-1)
+    # The languages a user has told the browser to ask pages in; Debian's
+    # Chromium has an English interface only (--lang would change nothing).
+    [ -n "${browser_language:-}" ] && engine+=(--accept-lang="$browser_language")
     # As root it runs only without its sandbox; the rest keeps it from
     # reaching anything but the page, and the accessibility bus.
     ACCESSIBILITY_ENABLED=1 chromium --no-sandbox --test-type --disable-gpu --disable-quic \
@@ -34,6 +37,10 @@ browser_start() {
 page_eval() { /usr/bin/python3 "$here/cdp.py" "$browser_dir" eval "$1"; }
 page_reload_uncached() { /usr/bin/python3 "$here/cdp.py" "$browser_dir" reload-uncached "$1"; }
 touch_tap() { /usr/bin/python3 "$here/cdp.py" "$browser_dir" tap "$1" "$2"; }
+
+start_in_language() { browser_language=$1 start_app; }
+question_report() { atspi question; }
+browser_later_checks() { check_question_language; }
 
 # browser_checks: with the page open, what only Chromium can tell.
 browser_checks() {

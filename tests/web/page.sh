@@ -14,6 +14,7 @@ required_functions+=(browser_start page_eval)
 # The page side's optional hooks and settings, and their defaults.
 page_reload_uncached() { echo "this browser cannot reload a page past its cache"; return 1; }
 browser_checks() { :; }
+browser_later_checks() { :; }
 after_address_typed() { :; }
 title_prefix=
 title_suffix=
@@ -547,6 +548,7 @@ program_more_checks() {
         check_pointer
         check_ended_in_tab
         check_layouts
+        browser_later_checks
         check_offline
     fi
     # Every run asks the server what it was asked for (the offline visit
