@@ -258,14 +258,15 @@ check_million() {
         skip field_limit "${field_limit#* }: the ${#million}-character text is checked cut there"
     fi
     # WebKitGTK takes many seconds over a paste of half a million characters
-    # while a screen reader's bus listens to the page.
-    page_holds "document.getElementById('txtType').value.length === ${#kept}" 60 &&
+    # while a screen reader's bus listens to the page, and its driver's
+    # questions time out meanwhile: on a loaded machine, over 90 s.
+    page_holds "document.getElementById('txtType').value.length === ${#kept}" 180 &&
         pass "a ${#million}-character text pastes in" "${#kept} characters kept" ||
         fail "pasted, the input holds $(page_eval "document.getElementById('txtType').value.length") characters, expected ${#kept}"
     keys alt+c alt+o
     # And over 10 s to convert and copy them.
     expect_clipboard "and is copied out converted, whole" \
-        "$(printf '%s' "$kept" | tr 'aAeEgGiIloOrRsStT' '44336611L00225577')" 60
+        "$(printf '%s' "$kept" | tr 'aAeEgGiIloOrRsStT' '44336611L00225577')" 120
 }
 
 # refused_copy_click: clicks Copy as the browser refuses it the clipboard:
