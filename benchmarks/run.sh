@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs every benchmark on a private virtual display and prints the figures:
 # Convert beside a copy and tr, a whole Convert click in each program, and
-# the Linux program's start-up and idle memory beside a bare Qt window; for
-# the web edition, Convert in the page beside a regular expression, a click
-# in Chromium and what a first visit loads.
+# the Linux program's start-up and idle memory beside a bare Qt window, and
+# its memory through a long text's paste, Convert and Clear; for the web
+# edition, Convert in the page beside a regular expression, a click in
+# Chromium and what a first visit loads.
 #   benchmarks/run.sh [BUILD_DIR]   (after scripts/build.sh)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,6 +31,10 @@ fi
 
 echo "== Start-up to the first painted window, and memory after a second idle (no window manager)"
 "$build/benchmarks/startup_bench" 15 "$build/quorvane" "$build/benchmarks/bare_window"
+
+echo "== Memory at rest, after a 1 Mi-unit paste and Convert, and idle 5 s after Clear (no window manager)"
+"$build/benchmarks/convert_bench" --write_sample="$dir/text"
+"$here/qt/memory_bench.sh" 5 "$dir/text" "$build/quorvane"
 
 win32_bench=$build/windows-x86_64/benchmarks/win32_click_bench.exe
 if [ -x /usr/lib/wine/wine64 ] && [ -f "$win32_bench" ]; then

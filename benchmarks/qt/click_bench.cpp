@@ -37,18 +37,20 @@ struct Window {
     // Clear, the text typed in and painted: ready for Convert.
     void Ready() {
         QTest::mouseClick(form.Control(ControlId::cmdClear), Qt::LeftButton);
-        input->setText(text);
+        Input()->setText(text);
         form.repaint();
         QCoreApplication::processEvents();
     }
 
     void CheckSelected(benchmark::State& state) const {
-        if (result->selectedText().size() != text.size()) state.SkipWithError("the result was not selected whole");
+        if (Result()->selectedText().size() != text.size()) state.SkipWithError("the result was not selected whole");
     }
 
+    // Asked for each time: Clear may put a new input in the old one's place.
+    QLineEdit* Input() const { return static_cast<QLineEdit*>(form.Control(ControlId::txtType)); }
+    QLineEdit* Result() const { return static_cast<QLineEdit*>(form.Control(ControlId::txtVorbix)); }
+
     quorvane::qt::FrmVorbix form;
-    QLineEdit* const input = static_cast<QLineEdit*>(form.Control(ControlId::txtType));
-    QLineEdit* const result = static_cast<QLineEdit*>(form.Control(ControlId::txtVorbix));
     const QString text;
 };
 
@@ -132,7 +134,7 @@ void BM_ConvertClickSteps(benchmark::State& state) {
             form,
             [&](const std::u16string& converted, const auto& setLap) {
                 {
-                    const QSignalBlocker held(window.result);
+                    const QSignalBlocker held(window.Result());
                     form.SetText(ControlId::txtVorbix, converted);
                 }
                 setLap();
@@ -157,7 +159,7 @@ void BM_InputPaint(benchmark::State& state) {
     window.Ready();
     window.form.Control(ControlId::cmdConvert)->setFocus();
     window.form.repaint();
-    QLineEdit* const input = window.input;
+    QLineEdit* const input = window.Input();
     const QRect area = state.range(1) != 0 ? input->rect() : QRect(0, input->height() - 1, input->width(), 1);
     for (auto _ : state) input->repaint(area);
     state.SetLabel(state.range(1) != 0 ? "whole" : "one row");

@@ -116,6 +116,7 @@ private slots:
 
     void startsReadyCentredInAFixedFrame();
     void controlsSitAtTheirPlacesInTheDefaultFont();
+    void screenReadersGetNamesAndStates_data();
     void screenReadersGetNamesAndStates();
 
     void convertCycle_data();
@@ -125,6 +126,7 @@ private slots:
     void inputSelectsAllOfItsTextWhenItGetsTheFocus_data();
     void inputSelectsAllOfItsTextWhenItGetsTheFocus();
     void aClickInTheFocusedInputPlacesTheCursor();
+    void tabFollowsTheTableAndSkipsDisabledControls_data();
     void tabFollowsTheTableAndSkipsDisabledControls();
     void enterInAFieldAndEscPressNothing();
     void enterPressesTheFocusedButton();
@@ -164,6 +166,10 @@ private:
     void TypeAndConvert(const QString& typed, bool convert) { convert ? Convert(typed) : Type(typed); }
     // Pastes a text into the input through the clipboard and converts it.
     void PasteAndConvert(const QString& text);
+    // Rows for a check of the window as it starts, and as Clear leaves it
+    // after a long pasted text, for which the input is made anew.
+    static void AddStartAndAfterALongText();
+    void ClearALongPastedTextIfAsked();
     // Answers the quit question with a key once it is up, noting what it saw.
     void AnswerQuestion(Qt::Key key, Question& seen);
     // Presses Quit and runs the application's event loop, which a Yes ends:
@@ -365,7 +371,17 @@ void FrmVorbixTest::controlsSitAtTheirPlacesInTheDefaultFont() {
     }
 }
 
+void FrmVorbixTest::screenReadersGetNamesAndStates_data() { AddStartAndAfterALongText(); }
+
 void FrmVorbixTest::screenReadersGetNamesAndStates() {
+    ClearALongPastedTextIfAsked();
+    // Listed in the table's order, each label right before its field.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    QStringList listed, table;
+    for (int i = 0; i < window->childCount(); ++i) listed << window->child(i)->object()->objectName();
+    for (const ControlRow& row : kControls) table << QLatin1String(row.name);
+    QCOMPARE(listed, table);
+
     struct Expected {
         ControlId id;
         QAccessible::Role role;
@@ -483,7 +499,10 @@ void FrmVorbixTest::aClickInTheFocusedInputPlacesTheCursor() {
     QVERIFY(!Field(ControlId::txtType)->hasSelectedText());
 }
 
+void FrmVorbixTest::tabFollowsTheTableAndSkipsDisabledControls_data() { AddStartAndAfterALongText(); }
+
 void FrmVorbixTest::tabFollowsTheTableAndSkipsDisabledControls() {
+    ClearALongPastedTextIfAsked();
     const QStringList ready{"cmdConvert", "cmdCopy", "cmdClear", "cmdQuit", "txtVorbix", "txtType"};
     for (const QString& expected : ready) QCOMPARE(TabFrom(false), expected);
     for (auto it = ready.rbegin() + 1; it != ready.rend(); ++it) QCOMPARE(TabFrom(true), *it);
@@ -543,6 +562,21 @@ void FrmVorbixTest::PasteAndConvert(const QString& text) {
     QTRY_COMPARE(Text(ControlId::txtType).size(), text.size());
     PressButton(ControlId::cmdConvert, Press::AccessKey);
     QTRY_COMPARE(Focus(), QStringLiteral("cmdCopy"));
+}
+
+void FrmVorbixTest::AddStartAndAfterALongText() {
+    QTest::addColumn<bool>("afterALongText");
+    QTest::newRow("at start") << false;
+    QTest::newRow("after a long text pasted, converted and cleared") << true;
+}
+
+void FrmVorbixTest::ClearALongPastedTextIfAsked() {
+    QFETCH(bool, afterALongText);
+    if (!afterALongText) return;
+    PasteAndConvert(QStringLiteral("literal ").repeated(qt::kLongText / 8 + 1));
+    PressButton(ControlId::cmdClear, Press::AccessKey);
+    QTRY_COMPARE(Text(ControlId::txtType), QString());
+    QCOMPARE(Focus(), QStringLiteral("txtType"));
 }
 
 void FrmVorbixTest::textsBeyondQtsDefaultLimitConvertInFull() {

@@ -94,6 +94,26 @@ program_more_checks() {
     expect_clipboard "the clipboard manager keeps the result after the program ends" 'K33p m3'
     kill "$manager" 2>/dev/null
 
+    # Clear after a long pasted text puts a new input in the old one's place
+    # (Qt keeps a field's undo history, and its memory, as long as the field
+    # lives): a screen reader still finds it by its label, with the focus,
+    # and it takes the next sentence.
+    start_app || return
+    expect_active "for a long text, the window is active"
+    printf 'Great Success, literally. %.0s' $(seq 100) | clipboard_write
+    keys ctrl+v alt+c
+    expect "a long pasted text converted" txtVorbix length 2600
+    keys alt+l
+    expect "Clear after a long text: the input is named by its label, enabled" txtType enabled 1
+    expect "empty" txtType text ''
+    expect "with the focus" txtType focused 1
+    type_text 'Again'
+    keys alt+c
+    expect "and takes the next sentence" txtVorbix text '4641n'
+    close_window
+    wait_exit 15
+    program_stop
+
     # Scaled by one and a half, the window keeps its layout, in more pixels.
     QT_SCALE_FACTOR=1.5 start_app || return
     check_is "at a scale of 1.5, the client" "$(geometry Width)x$(geometry Height)" 458x183

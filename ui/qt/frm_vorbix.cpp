@@ -58,6 +58,10 @@ FrmVorbix::FrmVorbix() {
     // Created in the table's order, which puts the focusable controls in
     // Qt's focus chain in tab order.
     for (const ControlRow& row : kControls) controls_[IndexOf(row.id)] = Create(row);
+    LinkLabels();
+}
+
+void FrmVorbix::LinkLabels() {
     for (const ControlRow& row : kControls) {
         if (row.kind == ControlKind::Label) {
             // Screen readers name the field after its buddy label.
@@ -166,9 +170,47 @@ std::u16string FrmVorbix::Text(ControlId control) const {
 
 void FrmVorbix::SetText(ControlId control, std::u16string_view text) {
     const QString value = ToQString(text);
-    // Before the text goes in, so that the field lays it out only once.
-    if (auto* field = qobject_cast<QLineEdit*>(Control(control))) FitShapingTo(field, value);
-    Control(control)->setProperty("text", value);
+    auto* field = qobject_cast<QLineEdit*>(Control(control));
+    if (field && value.isEmpty() && HoldsALongHistory(*field)) {
+        Renew(control);
+    } else {
+        // Before the text goes in, so that the field lays it out only once.
+        if (field) FitShapingTo(field, value);
+        Control(control)->setProperty("text", value);
+    }
+    // Both fields emptied: what their texts took is free now (Qt's copies of
+    // an old text go as the new one goes in), and stays free until the next.
+    if (value.isEmpty() && Empty(ControlId::txtType) && Empty(ControlId::txtVorbix)) GiveBackFreedMemory();
+}
+
+bool FrmVorbix::Empty(ControlId field) const { return static_cast<QLineEdit*>(Control(field))->text().isEmpty(); }
+
+// Qt keeps a field's undo history for as long as the field lives: a new text
+// empties it but never shrinks it. It holds 16 bytes for every unit typed or
+// pasted, 16 MiB after a paste of a million units, so a long text that came
+// in by hand (the field can undo) is worth a new field. One that has the
+// focus is left as it is, so that no focus moves by this.
+bool FrmVorbix::HoldsALongHistory(const QLineEdit& field) {
+    return field.isUndoAvailable() && field.text().size() >= kLongText && !field.hasFocus();
+}
+
+// Emptied by a field made anew in its place, whose history is empty: the
+// old one goes, and its history with it. The new one takes the old one's
+// place among the window's children (drawing order and what screen readers
+// list), in the tab order and by its label, its enabled state, and the
+// shaping its last text had, which the next text most likely shares.
+void FrmVorbix::Renew(ControlId control) {
+    auto* const old = static_cast<QLineEdit*>(Control(control));
+    auto* const fresh = static_cast<QLineEdit*>(Create(Row(control)));
+    FitShapingTo(fresh, old->text());
+    fresh->setEnabled(old->isEnabled());
+    fresh->stackUnder(old);
+    QWidget::setTabOrder(old, fresh);
+    controls_[IndexOf(control)] = fresh;
+    LinkLabels();
+    fresh->show();
+    delete old;
+    Raise(*this, control, ControlEvent::Change);  // as the old one, emptied, would have
 }
 
 void FrmVorbix::SetEnabled(ControlId control, bool enabled) { Control(control)->setEnabled(enabled); }

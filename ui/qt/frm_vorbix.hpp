@@ -7,6 +7,8 @@
 #include "ui/controls.hpp"
 #include "ui/form.hpp"
 
+class QLineEdit;
+
 namespace quorvane::qt {
 
 // The main window: built from the control table, it turns each control
@@ -41,6 +43,10 @@ protected:
 
 private:
     QWidget* Create(const ControlRow& row);
+    void LinkLabels();
+    bool Empty(ControlId field) const;
+    static bool HoldsALongHistory(const QLineEdit& field);
+    void Renew(ControlId control);
 
     std::array<QWidget*, kControls.size()> controls_{};
     bool frameCentred_ = false;

@@ -1,5 +1,7 @@
 #include "ui/qt/memory.hpp"
 
+#include <cstddef>
+
 // <malloc.h> first: it brings in what says whether this is glibc at all.
 #if __has_include(<malloc.h>)
 #include <malloc.h>
@@ -16,6 +18,16 @@ void KeepFreedMemory() {
     // the heap's top; the next layout reuses them rather than faulting in
     // fresh pages. Memory at start-up is not touched by this.
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+}
+
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+    // Up to this much stays, so that clicks on texts of a few tens of
+    // thousands of units, one after another, still take no page faults.
+    constexpr std::size_t kKept = 16 << 20;
+    // The top of the heap and every free page within it.
+    if (mallinfo2().fordblks > kKept) malloc_trim(0);
 #endif
 }
 

@@ -10,4 +10,11 @@ namespace quorvane::qt {
 // instead, up to 128 MiB. Process-wide; the window calls it once.
 void KeepFreedMemory();
 
+// What KeepFreedMemory keeps would stay held once the texts are gone: some
+// 100 MiB after a million units. The window calls this when both fields are
+// emptied; it hands the kernel what the heap holds free, unless that is
+// little enough for the next long click to reuse (a 32,767-unit text leaves
+// some 4 MiB).
+void GiveBackFreedMemory();
+
 }  // namespace quorvane::qt
