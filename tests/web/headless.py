@@ -105,19 +105,21 @@ def visit(session, url, landing=None):
     return None if loaded else f"not loaded: {evaluate(session, 'location.href')}"
 
 
-# Whether the page runs: shown, and converting a sentence.
-WORKS = """new Promise((done) => {
-  const tries = (left) => {
+# The module marks the window once it has taken it over.
+RUNNING = "'running' in document.getElementById('frmVorbix').dataset"
+# Whether the page runs: taken over, and converting a sentence.
+WORKS = f"""new Promise((done) => {{
+  const tries = (left) => {{
     const input = document.getElementById('txtType');
-    if (input && !document.getElementById('frmVorbix').hidden) {
+    if (input && {RUNNING}) {{
       input.value = 'Great Success';
       document.getElementById('cmdConvert').click();
       done(document.getElementById('txtVorbix').value);
-    } else if (left) setTimeout(() => tries(left - 1), 200);
-    else done('the form never showed');
-  };
+    }} else if (left) setTimeout(() => tries(left - 1), 200);
+    else done('the module never took the window over');
+  }};
   tries(50);
-})"""
+}})"""
 CONVERTED = "62347 5ucc355"
 CACHES = "caches.keys().then((names) => names.map((name) => name.split(' ').pop()).sort().join(' '))"
 ACTIVE = ("navigator.serviceWorker.getRegistration()"

@@ -38,6 +38,8 @@
 web=${1:?the built web folder}
 web_tests=$(dirname "${BASH_SOURCE[0]}")
 controls_table=$web_tests/../../ui/controls.hpp
+# The module marks the window once it has taken it over.
+page_running="'running' in document.getElementById('frmVorbix').dataset"
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 atspi_pid=$!
@@ -150,7 +152,7 @@ table_rows() {
 }
 
 check_frame() {
-    page_holds "document.readyState === 'complete' && !document.getElementById('frmVorbix').hidden" ||
+    page_holds "document.readyState === 'complete' && $page_running" ||
         fail "the page did not show the form"
     # The loader picks a build by what the browser offers: where it offers
     # WebAssembly SIMD (a profile says so, or the browser validates a SIMD
@@ -355,7 +357,7 @@ fresh_window() {
     fi
     # The window has its title before the page has made its controls.
     page_holds "!window.quorvaneStale && document.readyState === 'complete' &&
-        !document.getElementById('frmVorbix').hidden && document.hasFocus() &&
+        $page_running && document.hasFocus() &&
         document.activeElement.id === 'txtType'" || { fail "the page did not load afresh"; return 1; }
 }
 
@@ -557,7 +559,7 @@ check_offline() {
     pass "with the server stopped, the page opens"
     # The browser's HTTP cache may hold the files as well: past it, with the
     # server stopped, only the service worker can give them.
-    page_reload_uncached "document.readyState === 'complete' && !document.getElementById('frmVorbix').hidden &&
+    page_reload_uncached "document.readyState === 'complete' && $page_running &&
         navigator.serviceWorker.controller !== null" &&
         pass "reloaded past the HTTP cache, the page shows its form again: its files came from the service worker" ||
         fail "reloaded past the HTTP cache, the page did not show its form under a service worker: $(

@@ -19,8 +19,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, done  # noqa: E402
-from headless import (ACTIVE, CACHES, CONVERTED, WORKS, evaluate, reload, serve, start_chromium,  # noqa: E402
-                      stop, stop_chromium, visit, wait_for)
+from headless import (ACTIVE, CACHES, CONVERTED, RUNNING, WORKS, evaluate, reload, serve,  # noqa: E402
+                      start_chromium, stop, stop_chromium, visit, wait_for)
 
 # What the page and its style sheet say of the release they came from.
 MARKS = """(async () => {
@@ -85,7 +85,7 @@ def check_one_release(what, session, files_a, files_b, expected):
     """The page's marks and every content-named file it loaded are of the
     expected release alone, its glue and module among them, and it works."""
     # The module is fetched after the page has loaded: read once it runs.
-    wait_for(session, f"!document.getElementById('frmVorbix').hidden && {LOADED}.some((n) => n.endsWith('.wasm'))")
+    wait_for(session, f"{RUNNING} && {LOADED}.some((n) => n.endsWith('.wasm'))")
     loaded = set(evaluate(session, LOADED) or [])
     own = files_a if expected == "A" else files_b
     check(f"{what}: the page and its style sheet are release {expected}'s", evaluate(session, MARKS),

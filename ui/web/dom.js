@@ -202,6 +202,8 @@ mergeInto(LibraryManager.library, {
     D.form.style.setProperty('--width', `${width / D.TWIPS_PER_PIXEL}px`);
     D.form.style.setProperty('--height', `${height / D.TWIPS_PER_PIXEL}px`);
     D.form.hidden = false;
+    // Shown and taken over: what the tests wait for.
+    D.form.dataset.running = '';
   },
 
   quorvane_dom_text_length__deps: ['$QuorvaneDom'],
