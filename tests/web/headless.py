@@ -3,13 +3,16 @@
 import functools
 import http.server
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+from checks import done  # noqa: E402
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -30,6 +33,20 @@ def serve(folder, handler=QuietHandler, port=0):
 def stop(server):
     server.shutdown()
     server.server_close()
+
+
+def run_cases(name, *cases):
+    """Runs case(BUILT_WEB_FOLDER, work) for each case, the folder named
+    first on the command line, work a private folder of the run's; answers
+    the exit code."""
+    built = sys.argv[1]
+    work = tempfile.mkdtemp(prefix=f"quorvane-{name}.")
+    try:
+        for case in cases:
+            case(built, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return done()
 
 
 def start_chromium(profile):

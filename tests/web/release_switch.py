@@ -6,7 +6,7 @@ is cached whole beside it, and once no page of the old one is open the new
 one takes over and the old cache is gone. Without the service worker too,
 the page loads one release's files, never the glue of one with the module
 of the other. In headless Chromium, driven over its DevTools protocol.
-  release_switch.py BUILT_WEB_FOLDER BUILD_FOLDER PAGE_SOURCE ICONS VERSION
+  release_switch.py BUILT_WEB_FOLDER BUILD_FOLDER PAGE_SOURCE FORM ICONS VERSION
 Release B is put together by the build's own step (assemble.cmake) from the
 same files, each marked."""
 import os
@@ -39,7 +39,7 @@ def release(folder):
         return re.search(r"const RELEASE = '([^']+)'", file.read()).group(1)
 
 
-def assemble_b(work, build, page_source, icons, version):
+def assemble_b(work, build, page_source, form, icons, version):
     """Release B: the page, its style sheet, every glue and every module
     changed (a comment; a custom section), put together as a release is."""
     page = f"{work}/page-b"
@@ -61,8 +61,9 @@ def assemble_b(work, build, page_source, icons, version):
             file.write("\n// release B\n")
         with open(f"{modules}/{variant}/ui/web/quorvane-{variant[4:]}.wasm", "ab") as file:
             file.write(b"\x00\x09\x07releaseB")  # a custom section named "release", holding "B"
-    subprocess.run(["cmake", f"-DSOURCE={page}", f"-DICONS={icons}", f"-DBUILD={modules}", f"-DVERSION={version}",
-                    f"-DOUTPUT={work}/b", "-P", f"{page_source}/assemble.cmake"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", f"-DSOURCE={page}", f"-DFORM={form}", f"-DICONS={icons}", f"-DBUILD={modules}",
+                    f"-DVERSION={version}", f"-DOUTPUT={work}/b", "-P", f"{page_source}/assemble.cmake"],
+                   check=True, stdout=subprocess.DEVNULL)
     return f"{work}/b"
 
 
@@ -150,10 +151,10 @@ def without_service_worker(work, built, b, files_a, files_b):
 
 
 def main():
-    built, build, page_source, icons, version = sys.argv[1:]
+    built, build, page_source, form, icons, version = sys.argv[1:]
     work = tempfile.mkdtemp(prefix="quorvane-release.")
     try:
-        b = assemble_b(work, build, page_source, icons, version)
+        b = assemble_b(work, build, page_source, form, icons, version)
         files_a, files_b = hashed(built), hashed(b)
         modules = {"quorvane-simd128.js", "quorvane-simd128.wasm", "quorvane-portable.js", "quorvane-portable.wasm"}
         renamed = {re.sub(r"\.[0-9a-f]{16}\.", ".", n) for n in files_b - files_a}
