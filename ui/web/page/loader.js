@@ -103,11 +103,24 @@
     }, () => fail('failed'));
   });
   script.addEventListener('error', () => fail('failed'));
-  // Fetched once the window has been painted, so that its first paint is
-  // all of it and waits for nothing the module does (a page out of sight
-  // paints nothing, and fetches the module at once).
-  if (document.hidden) document.head.append(script);
-  else requestAnimationFrame(() => setTimeout(() => document.head.append(script)));
+  // Fetched once the browser has told of the window's first paint, so that
+  // the paint is all of it and waits for nothing the module does. Where it
+  // tells of none, a frame later; a page out of sight paints nothing, and
+  // fetches the module at once.
+  const fetch = () => document.head.append(script);
+  const paints = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes;
+  if (document.hidden) {
+    fetch();
+  } else if (paints && paints.includes('paint')) {
+    const observer = new PerformanceObserver((list) => {
+      if (!list.getEntriesByName('first-contentful-paint').length) return;
+      observer.disconnect();
+      fetch();
+    });
+    observer.observe({type: 'paint', buffered: true});
+  } else {
+    requestAnimationFrame(() => setTimeout(fetch));
+  }
 
   if ('serviceWorker' in navigator) {
     navigator.serviceWorker.register('service-worker.js').catch(() => {
