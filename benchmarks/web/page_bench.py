@@ -206,7 +206,7 @@ def run(chromium, origin):
     chromium.wait_for("Page.loadEventFired")
     for _ in range(100):
         if chromium.evaluate(session, "!!document.getElementById('cmdConvert') && "
-                                      "!document.getElementById('frmVorbix').hidden"):
+                                      "'running' in document.getElementById('frmVorbix').dataset"):
             break
         time.sleep(0.1)
     else:

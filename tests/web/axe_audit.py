@@ -17,7 +17,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(here, "..", "harness"))
 from checks import check, done  # noqa: E402
-from headless import evaluate, serve, start_chromium, stop, stop_chromium, visit, wait_for  # noqa: E402
+from headless import RUNNING, evaluate, serve, start_chromium, stop, stop_chromium, visit, wait_for  # noqa: E402
 
 # Each violation as [whether a WCAG success criterion names it, what it is].
 AUDIT = """axe.run(document, {resultTypes: ['violations']}).then((found) =>
@@ -59,8 +59,7 @@ def main():
     chromium, session = start_chromium(profile)
     try:
         check("the page loads", visit(session, server.url), None)
-        check("the page shows the form",
-              wait_for(session, "!document.getElementById('frmVorbix').hidden"), True)
+        check("the module has taken the window over", wait_for(session, RUNNING), True)
         audit(session, axe, "as the window opens")
         evaluate(session, "txtType.value = 'Great Success'; cmdConvert.click()")
         check("it converts", wait_for(session, "txtVorbix.value === '62347 5ucc355'"), True)

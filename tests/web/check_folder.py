@@ -23,11 +23,11 @@ def relative(url):
 
 
 class Page(html.parser.HTMLParser):
-    """The page's addresses, scripts, handlers and policy."""
+    """The page's addresses, scripts, handlers, style attributes and policy."""
 
     def __init__(self):
         super().__init__()
-        self.urls, self.scripts, self.handlers, self.policy = [], [], [], None
+        self.urls, self.scripts, self.handlers, self.styled, self.policy = [], [], [], [], None
         self.in_script = False
 
     def handle_starttag(self, tag, attrs):
@@ -36,6 +36,8 @@ class Page(html.parser.HTMLParser):
             if name in attrs:
                 self.urls.append(attrs[name])
         self.handlers += [f"{tag} {name}" for name in attrs if name.startswith("on")]
+        if "style" in attrs:
+            self.styled.append(f"{tag} {attrs.get('id', '')}".strip())
         if tag == "meta" and (attrs.get("http-equiv") or "").lower() == "content-security-policy":
             self.policy = attrs["content"]
         if tag == "script":
@@ -98,6 +100,9 @@ def main():
     check("every file index.html names is in the folder", [u for u in page.urls if u not in files], [])
     check("no inline script in index.html", [s for s in page.scripts if not s[0] or s[1].strip()], [])
     check("no event handler attribute in index.html", page.handlers, [])
+    # The policy allows no inline style: a style attribute would be dropped
+    # unseen, and the window written into the page misplaced.
+    check("no style attribute in index.html", page.styled, [])
 
     # The policy: the page's own files only, its own scripts and WebAssembly, nothing inline.
     policy = {}

@@ -3,13 +3,17 @@
 import functools
 import http.server
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 import cdp  # noqa: E402
+from checks import done  # noqa: E402
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -30,6 +34,20 @@ def serve(folder, handler=QuietHandler, port=0):
 def stop(server):
     server.shutdown()
     server.server_close()
+
+
+def run_cases(name, *cases):
+    """Runs case(BUILT_WEB_FOLDER, work) for each case, the folder named
+    first on the command line, work a private folder of the run's; answers
+    the exit code."""
+    built = sys.argv[1]
+    work = tempfile.mkdtemp(prefix=f"quorvane-{name}.")
+    try:
+        for case in cases:
+            case(built, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return done()
 
 
 def start_chromium(profile, *switches):
@@ -105,19 +123,21 @@ def visit(session, url, landing=None):
     return None if loaded else f"not loaded: {evaluate(session, 'location.href')}"
 
 
-# Whether the page runs: shown, and converting a sentence.
-WORKS = """new Promise((done) => {
-  const tries = (left) => {
+# The module marks the window once it has taken it over.
+RUNNING = "'running' in document.getElementById('frmVorbix').dataset"
+# Whether the page runs: taken over, and converting a sentence.
+WORKS = f"""new Promise((done) => {{
+  const tries = (left) => {{
     const input = document.getElementById('txtType');
-    if (input && !document.getElementById('frmVorbix').hidden) {
+    if (input && {RUNNING}) {{
       input.value = 'Great Success';
       document.getElementById('cmdConvert').click();
       done(document.getElementById('txtVorbix').value);
-    } else if (left) setTimeout(() => tries(left - 1), 200);
-    else done('the form never showed');
-  };
+    }} else if (left) setTimeout(() => tries(left - 1), 200);
+    else done('the module never took the window over');
+  }};
   tries(50);
-})"""
+}})"""
 CONVERTED = "62347 5ucc355"
 CACHES = "caches.keys().then((names) => names.map((name) => name.split(' ').pop()).sort().join(' '))"
 ACTIVE = ("navigator.serviceWorker.getRegistration()"

@@ -13,15 +13,13 @@ headless Chromium:
   hosts.py BUILT_WEB_FOLDER"""
 import os
 import re
-import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
-from checks import check, done  # noqa: E402
-from headless import (ACTIVE, CACHES, CONVERTED, SETTLED, WORKS, QuietHandler, evaluate, serve,  # noqa: E402
-                      start_chromium, stop, stop_chromium, visit, wait_for)
+from checks import check  # noqa: E402
+from headless import (ACTIVE, CACHES, CONVERTED, SETTLED, WORKS, QuietHandler, evaluate, run_cases,  # noqa: E402
+                      serve, start_chromium, stop, stop_chromium, visit, wait_for)
 
 
 class Redirecting(QuietHandler):
@@ -152,17 +150,5 @@ def windowless_host(built, work):
         stop(server)
 
 
-def main():
-    built = sys.argv[1]
-    work = tempfile.mkdtemp(prefix="quorvane-hosts.")
-    try:
-        redirecting_host(built, work)
-        refusing_host(built, work)
-        windowless_host(built, work)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    return done()
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_cases("hosts", redirecting_host, refusing_host, windowless_host))

@@ -10,6 +10,8 @@
 # gives the accessibility bus a session to join.
 web_tests=$(dirname "${BASH_SOURCE[0]}")
 required_functions+=(browser_start page_eval)
+# The module marks the window once it has taken it over.
+page_running="'running' in document.getElementById('frmVorbix').dataset"
 
 # The page side's optional hooks and settings, and their defaults.
 page_reload_uncached() { echo "this browser cannot reload a page past its cache"; return 1; }
@@ -139,7 +141,7 @@ table_rows() {
 }
 
 check_frame() {
-    page_holds "document.readyState === 'complete' && !document.getElementById('frmVorbix').hidden" ||
+    page_holds "document.readyState === 'complete' && $page_running" ||
         fail "the page did not show the form"
     # The loader picks a build by what the browser offers: where it offers
     # WebAssembly SIMD (a profile says so, or the browser validates a SIMD
@@ -323,7 +325,7 @@ fresh_window() {
     fi
     # The window has its title before the page has made its controls.
     page_holds "!window.quorvaneStale && document.readyState === 'complete' &&
-        !document.getElementById('frmVorbix').hidden && document.hasFocus() &&
+        $page_running && document.hasFocus() &&
         document.activeElement.id === 'txtType'" || { fail "the page did not load afresh"; return 1; }
 }
 
@@ -516,7 +518,7 @@ check_offline() {
     pass "with the server stopped, the page opens"
     # The browser's HTTP cache may hold the files as well: past it, with the
     # server stopped, only the service worker can give them.
-    page_reload_uncached "document.readyState === 'complete' && !document.getElementById('frmVorbix').hidden &&
+    page_reload_uncached "document.readyState === 'complete' && $page_running &&
         navigator.serviceWorker.controller !== null" &&
         pass "reloaded past the HTTP cache, the page shows its form again" "its files came from the service worker" ||
         fail "reloaded past the HTTP cache, the page did not show its form under a service worker: $(

@@ -6,7 +6,7 @@ is cached whole beside it, and once no page of the old one is open the new
 one takes over and the old cache is gone. Without the service worker too,
 the page loads one release's files, never the glue of one with the module
 of the other. In headless Chromium, driven over its DevTools protocol.
-  release_switch.py BUILT_WEB_FOLDER BUILD_FOLDER PAGE_SOURCE ICONS WORDS VERSION
+  release_switch.py BUILT_WEB_FOLDER BUILD_FOLDER PAGE_SOURCE FORM ICONS WORDS VERSION
 Release B is put together by the build's own step (assemble.cmake) from the
 same files, each marked."""
 import os
@@ -20,8 +20,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from checks import check, done  # noqa: E402
-from headless import (ACTIVE, CACHES, CONVERTED, WORKS, evaluate, reload, serve, start_chromium,  # noqa: E402
-                      stop, stop_chromium, visit, wait_for)
+from headless import (ACTIVE, CACHES, CONVERTED, RUNNING, WORKS, evaluate, reload, serve,  # noqa: E402
+                      start_chromium, stop, stop_chromium, visit, wait_for)
 
 # What the page and its style sheet say of the release they came from.
 MARKS = """(async () => {
@@ -40,7 +40,7 @@ def release(folder):
         return re.search(r"const RELEASE = '([^']+)'", file.read()).group(1)
 
 
-def assemble_b(work, build, page_source, icons, words, version):
+def assemble_b(work, build, page_source, form, icons, words, version):
     """Release B: the page, its style sheet, every glue and every module
     changed (a comment; a custom section), put together as a release is."""
     page = f"{work}/page-b"
@@ -62,7 +62,8 @@ def assemble_b(work, build, page_source, icons, words, version):
             file.write("\n// release B\n")
         with open(f"{modules}/{variant}/ui/web/quorvane-{variant[4:]}.wasm", "ab") as file:
             file.write(b"\x00\x09\x07releaseB")  # a custom section named "release", holding "B"
-    subprocess.run(["cmake", f"-DSOURCE={page}", f"-DICONS={icons}", f"-DWORDS={words}", f"-DBUILD={modules}",
+    subprocess.run(["cmake", f"-DSOURCE={page}", f"-DFORM={form}", f"-DICONS={icons}", f"-DWORDS={words}",
+                    f"-DBUILD={modules}",
                     f"-DVERSION={version}", f"-DOUTPUT={work}/b", "-P", f"{page_source}/assemble.cmake"],
                    check=True, stdout=subprocess.DEVNULL)
     return f"{work}/b"
@@ -87,7 +88,7 @@ def check_one_release(what, session, files_a, files_b, expected):
     """The page's marks and every content-named file it loaded are of the
     expected release alone, its glue and module among them, and it works."""
     # The module is fetched after the page has loaded: read once it runs.
-    wait_for(session, f"!document.getElementById('frmVorbix').hidden && {LOADED}.some((n) => n.endsWith('.wasm'))")
+    wait_for(session, f"{RUNNING} && {LOADED}.some((n) => n.endsWith('.wasm'))")
     loaded = set(evaluate(session, LOADED) or [])
     own = files_a if expected == "A" else files_b
     check(f"{what}: the page and its style sheet are release {expected}'s", evaluate(session, MARKS),
@@ -152,10 +153,10 @@ def without_service_worker(work, built, b, files_a, files_b):
 
 
 def main():
-    built, build, page_source, icons, words, version = sys.argv[1:]
+    built, build, page_source, form, icons, words, version = sys.argv[1:]
     work = tempfile.mkdtemp(prefix="quorvane-release.")
     try:
-        b = assemble_b(work, build, page_source, icons, words, version)
+        b = assemble_b(work, build, page_source, form, icons, words, version)
         files_a, files_b = hashed(built), hashed(b)
         modules = {"quorvane-simd128.js", "quorvane-simd128.wasm", "quorvane-portable.js", "quorvane-portable.wasm"}
         renamed = {re.sub(r"\.[0-9a-f]{16}\.", ".", n) for n in files_b - files_a}

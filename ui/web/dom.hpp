@@ -7,9 +7,10 @@
 #include <cstddef>
 
 extern "C" {
-void quorvane_dom_create(int control, const char* name, int kind, const char16_t* caption,
-                         int left, int top, int width, int height, int labelFor);
-void quorvane_dom_show(const char16_t* title, int width, int height);
+// Takes over the control the page holds by the name of (its element's id).
+void quorvane_dom_adopt(int control, const char* name, int kind);
+// Answers 1 when the focus is in the window already.
+int quorvane_dom_show(const char16_t* title);
 std::size_t quorvane_dom_text_length(int control);
 void quorvane_dom_text_read(int control, char16_t* to);
 void quorvane_dom_set_text(int control, const char16_t* text, std::size_t length);

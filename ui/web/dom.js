@@ -1,10 +1,10 @@
 // The window's controls as elements of the page, for ui/web/frm_vorbix.cpp.
 // (Written without ?., ??, spreads and destructuring, which emscripten 3.1's
 // minifier cannot read.)
-// Only what the browser forces lives here: making the elements, moving texts
-// in and out of the module's memory (with units.js), the events a page must
-// listen for, the access keys, the clipboard, the question and the end. The
-// behaviour is the shared handlers'.
+// Only what the browser forces lives here: taking over the elements the page
+// holds, moving texts in and out of the module's memory (with units.js), the
+// events a page must listen for, the access keys, the clipboard, the question
+// and the end. The behaviour is the shared handlers'.
 
 mergeInto(LibraryManager.library, {
   // From Emscripten 3.1.35 on, the string helpers are library functions that
@@ -16,7 +16,6 @@ mergeInto(LibraryManager.library, {
     // ControlKind and ControlEvent, by their numbers.
     LABEL: 0, TEXT_FIELD: 1, READ_ONLY_TEXT_FIELD: 2, BUTTON: 3,
     CLICK: 0, CHANGE: 1, GOT_FOCUS: 2,
-    TWIPS_PER_PIXEL: 15,  // 1440 to the inch, 96 CSS pixels to the inch
     controls: [],
     form: null,
     // Events that arrive while a handler waits (for the clipboard or the
@@ -162,8 +161,11 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  quorvane_dom_create__deps: ['$QuorvaneDom'],
-  quorvane_dom_create: function(control, name, kind, caption, left, top, width, height, labelFor) {
+  // The page holds the window already, written from the control table by
+  // the build (ui/web/page/form_markup.cpp): its elements are taken over as
+  // they are, with whatever was typed in them.
+  quorvane_dom_adopt__deps: ['$QuorvaneDom'],
+  quorvane_dom_adopt: function(control, name, kind) {
     const D = QuorvaneDom;
     if (!D.form) {
       D.form = document.getElementById('frmVorbix');
@@ -175,55 +177,30 @@ mergeInto(LibraryManager.library, {
         window.addEventListener('focus', D.readLayout);  // the layout may change elsewhere
       }
     }
-    const px = (twips) => `${twips / D.TWIPS_PER_PIXEL}px`;
-    let element;
-    if (kind === D.LABEL) {
-      element = document.createElement('label');
-      element.textContent = UTF16ToString(caption);
-      element.dataset.for = labelFor;
-    } else if (kind === D.BUTTON) {
-      element = document.createElement('button');
-      element.type = 'button';
-      const key = D.caption(element, UTF16ToString(caption));
-      if (key) {
-        element.dataset.accessKey = key;
-        element.setAttribute('aria-keyshortcuts', `${D.onMac() ? 'Control+Alt' : 'Alt'}+${key}`);
-      }
+    const element = document.getElementById(UTF8ToString(name));
+    if (kind === D.BUTTON) {
+      const key = element.dataset.accessKey;
+      if (key) element.setAttribute('aria-keyshortcuts', `${D.onMac() ? 'Control+Alt' : 'Alt'}+${key}`);
       element.addEventListener('click', () => D.raise(control, D.CLICK));
-    } else {
-      element = document.createElement('input');
-      element.type = 'text';
-      element.readOnly = kind === D.READ_ONLY_TEXT_FIELD;
-      element.spellcheck = false;
-      element.autocomplete = 'off';
-      element.setAttribute('autocapitalize', 'off');
+    } else if (kind !== D.LABEL) {
       element.addEventListener('input', () => D.raise(control, D.CHANGE));
       element.addEventListener('focus', () => D.onFocus(control, element));
     }
-    element.id = UTF8ToString(name);
-    element.style.setProperty('--left', px(left));
-    element.style.setProperty('--top', px(top));
-    element.style.setProperty('--width', px(width));
-    element.style.setProperty('--height', px(height));
     D.controls[control] = element;
-    D.form.append(element);
   },
 
+  // Answers whether the focus is in the window already, where the user put
+  // it before the module arrived.
   quorvane_dom_show__deps: ['$QuorvaneDom'],
-  quorvane_dom_show: function(title, width, height) {
+  quorvane_dom_show: function(title) {
     const D = QuorvaneDom;
-    // Each label names the field it was made for.
-    for (const label of D.form.querySelectorAll('label')) {
-      label.htmlFor = D.controls[Number(label.dataset.for)].id;
-      delete label.dataset.for;
-    }
     document.title = UTF16ToString(title);
     // The form is one window to screen readers, called by its title: they
     // pass it every key and follow its focus, as on the desktop.
     D.form.setAttribute('aria-label', document.title);
-    D.form.style.setProperty('--width', `${width / D.TWIPS_PER_PIXEL}px`);
-    D.form.style.setProperty('--height', `${height / D.TWIPS_PER_PIXEL}px`);
-    D.form.hidden = false;
+    // Taken over: what the page's loader and the tests wait for.
+    D.form.dataset.running = '';
+    return D.form.contains(document.activeElement) ? 1 : 0;
   },
 
   quorvane_dom_text_length__deps: ['$QuorvaneDom'],

@@ -11,13 +11,14 @@ int Number(ControlId control) { return static_cast<int>(control); }
 }  // namespace
 
 void FrmVorbix::Show() {
-    // Created in the table's order, which is the tab order: the page's
-    // document order is its focus order.
+    // The page shows the window before the module arrives, built from this
+    // same table; its controls are taken over, in the table's order, which
+    // is the tab order and the page's document order.
     for (const ControlRow& row : kControls) {
-        quorvane_dom_create(Number(row.id), row.name, static_cast<int>(row.kind), row.caption, row.left,
-                            row.top, row.width, row.height, Number(row.labelFor));
+        quorvane_dom_adopt(Number(row.id), row.name, static_cast<int>(row.kind));
     }
-    quorvane_dom_show(kForm.title, kForm.clientWidth, kForm.clientHeight);
+    // The focus stays where the user has put it meanwhile.
+    if (quorvane_dom_show(kForm.title) != 0) return;
     for (const ControlRow& row : kControls) {
         if (row.kind != ControlKind::Label) {
             SetFocus(row.id);

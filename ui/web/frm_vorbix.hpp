@@ -8,7 +8,8 @@ namespace quorvane::web {
 // turns what the handlers ask into calls on the document (ui/web/dom.js).
 class FrmVorbix final : public Form {
 public:
-    // Creates the controls and shows them, with the focus in the first one.
+    // Takes over the controls the page shows, with the focus where the user
+    // put it, or in the first one.
     void Show();
 
     std::u16string Text(ControlId control) const override;

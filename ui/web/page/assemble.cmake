@@ -1,11 +1,12 @@
 # Puts the web edition together in one folder that any static web server can
-# serve from any path: the page's own files, both builds' modules, the icons,
-# the question's words, each named by its content but for the page and its
-# manifest, and a service worker that names the release by the hash of all
-# of them.
-#   cmake -DSOURCE=ui/web/page -DICONS=build/icon/web -DWORDS=question-words.js
-#         -DBUILD=build -DVERSION=VERSION -DOUTPUT=build/web -P assemble.cmake
-# The modules are those of the builds in BUILD/web-*.
+# serve from any path: the page's own files, the window written into the page
+# and its style sheet, both builds' modules, the icons, the question's words,
+# each named by its content but for the page and its manifest, and a service
+# worker that names the release by the hash of all of them.
+#   cmake -DSOURCE=ui/web/page -DFORM=build/web-page/form -DICONS=build/icon/web
+#         -DWORDS=question-words.js -DBUILD=build -DVERSION=VERSION -DOUTPUT=build/web -P assemble.cmake
+# FORM holds what form_markup wrote from the control table (frmVorbix.html,
+# frmVorbix.css); the modules are those of the builds in BUILD/web-*.
 # Put together beside OUTPUT, which is replaced only where something changed:
 # every build runs this step, also the packages' build while tests serve the
 # folder, and a folder written anew would vanish from under them for a moment
@@ -14,9 +15,21 @@ set(folder ${OUTPUT})
 set(OUTPUT ${folder}.new)
 file(REMOVE_RECURSE ${OUTPUT})
 file(MAKE_DIRECTORY ${OUTPUT})
-file(COPY ${SOURCE}/index.html ${SOURCE}/loader.js ${SOURCE}/quorvane.css ${SOURCE}/question.svg
+file(COPY ${SOURCE}/loader.js ${SOURCE}/quorvane.css ${SOURCE}/question.svg
   ${SOURCE}/manifest.webmanifest DESTINATION ${OUTPUT})
 file(COPY ${WORDS} DESTINATION ${OUTPUT})
+# The window goes where the page marks its place, its places at the end of
+# the style sheet: the page paints it before any script runs.
+file(READ ${FORM}/frmVorbix.html QUORVANE_WEB_FORM)
+string(STRIP "${QUORVANE_WEB_FORM}" QUORVANE_WEB_FORM)
+configure_file(${SOURCE}/index.html ${OUTPUT}/index.html @ONLY)
+file(READ ${OUTPUT}/index.html page)
+string(FIND "${page}" "${QUORVANE_WEB_FORM}" at)
+if(at LESS 0)
+  message(FATAL_ERROR "${SOURCE}/index.html marks no place for the window (QUORVANE_WEB_FORM)")
+endif()
+file(READ ${FORM}/frmVorbix.css places)
+file(APPEND ${OUTPUT}/quorvane.css "\n${places}")
 file(GLOB icons ${ICONS}/*.png)
 file(COPY ${icons} DESTINATION ${OUTPUT})
 file(GLOB modules ${BUILD}/web-*/ui/web/quorvane-*.js ${BUILD}/web-*/ui/web/quorvane-*.wasm)

@@ -1,14 +1,83 @@
 // Starts Quorvane in the page: picks the build this browser runs (with
 // WebAssembly SIMD where there is some, the portable one elsewhere), starts
-// it, and keeps the release for visits with no network.
+// it, keeps what is pressed in its window until it has started, and keeps
+// the release for visits with no network.
 'use strict';
 
 (() => {
   const show = (id) => { document.getElementById(id).hidden = false; };
+  // The page holds the window before its module arrives (the build wrote it
+  // from the control table), its buttons disabled until now; browsers that
+  // know blocking="render" paint it only once this has run. A button pressed
+  // before the module has taken the window over waits, shown as waiting, and
+  // the fields stay as the press found them; the module is given each press
+  // once, in order. A second press of a waiting button is the same press.
+  const form = document.getElementById('frmVorbix');
+  const buttons = Array.from(form.querySelectorAll('button'));
+  const fields = Array.from(form.querySelectorAll('input:not([readonly])'));
+  const waiting = [];
+  const hold = (button) => {
+    if (button.disabled || waiting.includes(button)) return;
+    waiting.push(button);
+    button.dataset.waiting = '';
+    form.dataset.waiting = '';
+    for (const field of fields) field.readOnly = true;
+  };
+  const onClick = (event) => {
+    const button = event.target.closest('button');
+    if (button) hold(button);
+  };
+  // Keys, until the module takes them. One that types a character with the
+  // focus nowhere gives the window's first control the focus, and its
+  // character with it: nothing typed before the module is lost, which gives
+  // that control the focus as it starts (FrmVorbix::Show). The page gives it
+  // none sooner (autofocus): a screen reader told of a focused input while
+  // the page is still loading takes the input first, in focus mode, and
+  // leaves the page's name unsaid (Orca 43's "Finished loading ...").
+  // A button's access key presses it, as the module takes them
+  // (ui/web/dom.js): Alt, or Control+Option on macOS, with the key's letter
+  // in the keyboard's layout, or its place where the layout types none
+  // (another script; macOS, whose Option changes the character).
+  const mac = /Mac|iPhone|iPad/.test(navigator.userAgentData ? navigator.userAgentData.platform : navigator.platform);
+  const onKey = (event) => {
+    if (event.key.length === 1 && !event.altKey && !event.ctrlKey && !event.metaKey) {
+      if (!form.contains(document.activeElement)) form.querySelector('input, button').focus();
+      return;
+    }
+    if (mac ? !event.ctrlKey || !event.altKey || event.metaKey : !event.altKey || event.ctrlKey || event.metaKey) return;
+    const typed = event.key;
+    const other = mac || (typed.length === 1 && typed.toLowerCase() !== typed.toUpperCase());
+    const letter = /^[a-z]$/i.test(typed) ? typed.toUpperCase()
+      : other && /^Key[A-Z]$/.test(event.code) ? event.code.slice(3) : '';
+    const button = letter && buttons.find((b) => b.dataset.accessKey === letter);
+    if (!button) return;
+    event.preventDefault();
+    button.focus();
+    hold(button);
+  };
+  const release = () => {
+    form.removeEventListener('click', onClick, true);
+    document.removeEventListener('keydown', onKey, true);
+    for (const field of fields) field.readOnly = false;
+    for (const button of waiting) delete button.dataset.waiting;
+    delete form.dataset.waiting;
+    return waiting.splice(0);
+  };
+  // No control may seem to work without the module: the window goes, the
+  // notice stays.
+  const fail = (id) => {
+    release();
+    form.hidden = true;
+    show(id);
+  };
+
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.validate !== 'function') {
-    show('cannot-run');
+    fail('cannot-run');
     return;
   }
+  form.addEventListener('click', onClick, true);
+  document.addEventListener('keydown', onKey, true);
+  for (const button of buttons) button.disabled = false;
   // A function returning one v128 constant: valid only where SIMD is.
   const simd = WebAssembly.validate(new Uint8Array([
     0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,  // magic, version 1
@@ -21,15 +90,37 @@
   script.src = simd ? 'quorvane-simd128.js' : 'quorvane-portable.js';
   script.addEventListener('load', () => {
     // The module runs its main as it resolves, in the same turn, so by then
-    // the window is up, unless the page's side of it failed: the module
-    // reports no such error, and the page must not stay blank.
+    // it has taken the window over, unless the page's side of it failed: the
+    // module reports no such error, and the page must not seem to work.
+    // Nothing the user does comes in between: the presses that waited go to
+    // the module's own listeners, and no later one is held.
     new Promise((started) => started(Quorvane())).then(() => {
-      const form = document.getElementById('frmVorbix');
-      if (!form || form.hidden) show('no-window');
-    }, () => show('failed'));
+      if (!('running' in form.dataset)) {
+        fail('no-window');
+        return;
+      }
+      for (const button of release()) button.click();
+    }, () => fail('failed'));
   });
-  script.addEventListener('error', () => show('failed'));
-  document.head.append(script);
+  script.addEventListener('error', () => fail('failed'));
+  // Fetched once the browser has told of the window's first paint, so that
+  // the paint is all of it and waits for nothing the module does. Where it
+  // tells of none, a frame later; a page out of sight paints nothing, and
+  // fetches the module at once.
+  const fetch = () => document.head.append(script);
+  const paints = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes;
+  if (document.hidden) {
+    fetch();
+  } else if (paints && paints.includes('paint')) {
+    const observer = new PerformanceObserver((list) => {
+      if (!list.getEntriesByName('first-contentful-paint').length) return;
+      observer.disconnect();
+      fetch();
+    });
+    observer.observe({type: 'paint', buffered: true});
+  } else {
+    requestAnimationFrame(() => setTimeout(fetch));
+  }
 
   if ('serviceWorker' in navigator) {
     navigator.serviceWorker.register('service-worker.js').catch(() => {
