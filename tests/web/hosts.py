@@ -138,9 +138,11 @@ def windowless_host(built, work):
     chromium, session = start_chromium(f"{work}/windowless")
     try:
         check("a host serving glue without its UTF16ToString: the page opens", visit(session, server.url), None)
-        check("the glue served had its helper left out", LeavingOutHelper.left_out > 0, True)
         check("the module started but its window did not appear: a notice says so",
               wait_for(session, NO_WINDOW_SHOWN, 15), True)
+        # Asked after the notice: the page fetches its module once it has
+        # painted, which may be after its load event.
+        check("the glue served had its helper left out", LeavingOutHelper.left_out > 0, True)
         check("the notice is all the page shows, its window hidden",
               evaluate(session, "[document.getElementById('frmVorbix').hidden, document.body.innerText.trim()]"),
               [True, "Quorvane started but could not show its window in this browser. "
