@@ -86,7 +86,8 @@ skip() {
 note() { echo "info: $*"; }
 
 check() {
-    if [[ "$2" =~ ^($3)$ ]]; then
+    # NUL-separated records: the whole of SEEN, line breaks and all, is one.
+    if printf '%s\0' "$2" | grep -qzxE -e "$3"; then
         pass "$1" "$(shown "$2")"
     else
         fail "$1: $(shown "$2"), expected $3"

@@ -20,8 +20,10 @@ at_exit "rm -rf '$work'"
 scenario_with() {
     printf '%s\n' "$@" >"$work/profile.sh"
     rm -f "$work/started"
-    timeout 20 "$tests/real_program_test.sh" "$work/profile.sh" "$work/shots" 2>&1 | paste -sd ' '
-    echo "exit ${PIPESTATUS[0]}$([ -e "$work/started" ] && echo ", started")"
+    local output status
+    output=$(timeout 20 "$tests/real_program_test.sh" "$work/profile.sh" "$work/shots" 2>&1)
+    status=$?
+    echo "$output exit $status$([ -e "$work/started" ] && echo ", started")" | paste -sd ' '
 }
 start="program_start() { touch '$work/started'; }"
 probe='program_probe() { :; }'
@@ -29,13 +31,13 @@ frame='check_frame() { :; }'
 close='close_window() { :; }'
 
 check "a profile without its probe is stopped, the probe named" "$(scenario_with "$start" "$frame" "$close")" \
-    "FAILED: the profile .*/profile\.sh lacks program_probe, which the profile contract requires .*"$'\n'"exit 2"
+    "FAILED: the profile .*/profile\.sh lacks program_probe, which the profile contract requires .* exit 2"
 check "every missing function is named" "$(scenario_with "$start" "$close")" \
-    "FAILED: .* lacks program_probe check_frame, .*"$'\n'"exit 2"
+    "FAILED: .* lacks program_probe check_frame, .* exit 2"
 check "a browser's profile without page_eval is stopped, page_eval named" \
-    "$(scenario_with 'uses=(openbox web/page)' 'browser_start() { :; }')" "FAILED: .* lacks page_eval, .*"$'\n'"exit 2"
+    "$(scenario_with 'uses=(openbox web/page)' 'browser_start() { :; }')" "FAILED: .* lacks page_eval, .* exit 2"
 check "a side that is not there is named" "$(scenario_with 'uses=(nowhere)' "$start" "$probe" "$frame" "$close")" \
-    "FAILED: .* uses nowhere, which is not tests/nowhere\.sh"$'\n'"exit 2"
+    "FAILED: .* uses nowhere, which is not tests/nowhere\.sh exit 2"
 
 # A failing check names its file and line; the closing line counts each
 # kind and names the skips.

@@ -140,7 +140,7 @@ stop_orca
 
 # What Orca must say at each step, in this order (other words may come
 # between), a line each: who must say it (all, qt: the Linux program, web:
-# the page), the step, the words ("..." for whatever one version of Orca
+# the page, web43 and web48: the page with Orca 43 or 48), the step, the words ("..." for whatever one version of Orca
 # or another says around them). The Linux program's are its toolkit's own;
 # the page says the question's title and message as a description of Yes,
 # after it. Whoever says it, the question is said once each time it opens,
@@ -156,7 +156,8 @@ stop_orca
 #   started: in the field (the window's name alone would come from the
 #   page's title, there before the page has made its controls).
 # - alt+c: the focus on Copy, and right after Copy, the result: in the page
-#   Copy's description, in the Linux program the result's selection.
+#   Copy's description (which Orca 48 says after Copy's access key, in one
+#   utterance: web48), in the Linux program the result's selection.
 # - alt+q: the key gives Quit the focus and opens the question a moment
 #   later. Whether Orca says Quit first depends on how soon it comes to that
 #   focus: Orca 43 skips a focus that a newer one has overtaken, Orca 48 one
@@ -177,16 +178,21 @@ button=$(/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); fro
 print(Atspi.role_get_name(Atspi.Role.PUSH_BUTTON))')
 older=
 [ "$engine" = qt ] && [ "${orca_version%%.*}" -lt 48 ] && older=qt43
+era=43
+[ "${orca_version%%.*}" -ge 48 ] && era=48
 question='Are you sure you want to quit?'
 at_start=()
 [ "$engine" = web ] && at_start=(--focus start entry 'Type Here:')
 run_checks /usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" --echoed typed 'Great Success' \
     --once "$question" alt+q..no --once "$question" alt+q-again..yes "${at_start[@]}" \
-    < <(awk -F'\t' -v engine="$engine" -v show="$show" -v older="$older" -v button="$button" '
-        $1 == "all" || $1 == engine || $1 == show || $1 == older { sub(/push button/, button, $3); print $2 "\t" $3 }' <<'EXPECTED'
+    < <(awk -F'\t' -v engine="$engine" -v show="$show" -v older="$older" -v button="$button" -v era="$era" '
+        $1 == "all" || $1 == engine || $1 == show || $1 == older || $1 == engine era {
+            sub(/push button/, button, $3); print $2 "\t" $3 }' <<'EXPECTED'
 qt43	start	...Quorvane by Marbeck...
 qt	start	Type Here:...
-all	alt+c	Copy push button. + 62347 5ucc355
+qt	alt+c	Copy push button. + 62347 5ucc355
+web43	alt+c	Copy push button. + 62347 5ucc355
+web48	alt+c	Copy push button. + Alt+O 62347 5ucc355
 qt43	alt+c	selected
 qt	alt+q	alert Sure?
 qt	alt+q	Are you sure you want to quit?

@@ -132,7 +132,9 @@ done
 if [ "$(on web)" = ON ]; then
     # The page's own files, put together without the modules and icons,
     # which take long to build and do not name the version (TARGET/fast
-    # makes one target without those it depends on).
+    # makes one target without those it depends on); the host tools that
+    # write the window's HTML and the question's words are quick, and wanted.
+    run "making the page's host tools" cmake --build "$host" --target form_markup question_words
     run "putting the web edition together" cmake --build "$host" --target quorvane_web_page/fast
     check "web edition's release name" \
         "$(sed -n "s/^const RELEASE = '\\(.*\\)';\$/\\1/p" "$host/web/service-worker.js")" "${version//./\\.}-[0-9a-f]{16}"

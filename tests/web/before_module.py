@@ -3,7 +3,7 @@
 the module's glue back until told:
 - the page paints the window (its largest paint is in the window) before
   the module has arrived;
-- what is typed then, the focus nowhere yet, goes into the input and is
+- the input has the focus from the page; what is typed then goes into it, is
   kept; Alt+C and a click on Quit, pressed then, wait
   (shown as waiting, the input held as it was) and are done once each when
   the module arrives: one Convert of the text typed before them, one
@@ -113,8 +113,10 @@ def held_presses(built, work):
     try:
         check("with the module held back, the page opens", open_page(session, server.url), True)
         check("the module has not taken the window over", evaluate(session, RUNNING), False)
+        # The loader runs before the first paint (it blocks rendering), so the
+        # paint may come a moment after the page is open.
         check("the page has painted: its first contentful paint",
-              evaluate(session, "performance.getEntriesByType('paint').map((p) => p.name)"
+              wait_for(session, "performance.getEntriesByType('paint').map((p) => p.name)"
                                 ".includes('first-contentful-paint')"), True)
         largest = evaluate(session, LARGEST_PAINT)
         check(f"its largest paint ({largest}) is in the window", evaluate(session, f"({IN_WINDOW})({largest!r})"),
@@ -122,9 +124,10 @@ def held_presses(built, work):
         check("the window is shown, 305 x 122 CSS pixels",
               evaluate(session, "(() => { const r = document.getElementById('frmVorbix').getBoundingClientRect();"
                                 " return [r.width, r.height]; })()"), [305, 122])
-        check("no control has the focus yet", evaluate(session, "document.activeElement.tagName"), "BODY")
+        check("the document has put the focus in the input", evaluate(session, "document.activeElement.id"),
+              "txtType")
         type_text(session, "Great Success")
-        check("what is typed goes into the input, which takes the focus",
+        check("what is typed goes into the input, and stays there",
               evaluate(session, "[txtType.value, document.activeElement.id]"), ["Great Success", "txtType"])
         evaluate(session, COUNT_RESULTS)
 

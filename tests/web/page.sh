@@ -463,7 +463,9 @@ check_ended_in_tab() {
     # In a profile of its own: Firefox may still be letting go of the last one.
     new_browser_dir
     tab_start typed || return
-    wait_until 10 tab_shown || { fail "the page did not load in a tab"; return; }
+    # As long as a first start may take: Firefox, on a loaded machine, took
+    # over 10 s to show a typed address's page.
+    wait_until "$start_seconds" tab_shown || { fail "the page did not load in a tab"; return; }
     after_address_typed
     page_holds "history.length === 2" && pass "the tab went to the page from another one" "2 pages in its history" ||
         fail "the tab's history holds $(page_eval history.length) pages"

@@ -70,8 +70,9 @@ std::string ButtonCaption(std::u16string_view caption, std::string& accessKey) {
            Html(caption.substr(at + 2));
 }
 
-// One element per control, in the table's order, which is the tab order (the
-// loader gives the first of them the focus once the page has loaded).
+// One element per control, in the table's order, which is the tab order; the
+// first field has the focus from the page itself (autofocus), as the window
+// gives it the focus at start.
 // Buttons start disabled: the loader enables them as it starts to keep their
 // presses for the module, so that none made before is lost.
 std::string FormHtml() {
@@ -79,6 +80,7 @@ std::string FormHtml() {
     using quorvane::kForm;
     std::string html = std::string("<div id=\"") + kForm.name +
                        "\" role=\"application\" aria-label=\"" + Html(kForm.title) + "\">\n";
+    bool focused = false;
     for (const ControlRow& row : kControls) {
         const std::string id = row.name;
         switch (row.kind) {
@@ -98,6 +100,8 @@ std::string FormHtml() {
         case ControlKind::ReadOnlyTextField:
             html += "<input id=\"" + id + "\" type=\"text\"";
             if (row.kind == ControlKind::ReadOnlyTextField) html += " readonly";
+            if (!focused && row.kind == ControlKind::TextField) html += " autofocus";
+            focused = focused || row.kind == ControlKind::TextField;
             html += " spellcheck=\"false\" autocomplete=\"off\" autocapitalize=\"off\"";
             html += ">\n";
             break;

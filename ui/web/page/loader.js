@@ -27,23 +27,14 @@
     const button = event.target.closest('button');
     if (button) hold(button);
   };
-  // Keys, until the module takes them. One that types a character with the
-  // focus nowhere gives the window's first control the focus, and its
-  // character with it: nothing typed before the module is lost, which gives
-  // that control the focus as it starts (FrmVorbix::Show). The page gives it
-  // none sooner (autofocus): a screen reader told of a focused input while
-  // the page is still loading takes the input first, in focus mode, and
-  // leaves the page's name unsaid (Orca 43's "Finished loading ...").
-  // A button's access key presses it, as the module takes them
+  // Access keys, until the module takes them (the input has the focus from
+  // the page itself, autofocus, and keeps what is typed there). A button's
+  // access key presses it, as the module takes them
   // (ui/web/dom.js): Alt, or Control+Option on macOS, with the key's letter
   // in the keyboard's layout, or its place where the layout types none
   // (another script; macOS, whose Option changes the character).
   const mac = /Mac|iPhone|iPad/.test(navigator.userAgentData ? navigator.userAgentData.platform : navigator.platform);
   const onKey = (event) => {
-    if (event.key.length === 1 && !event.altKey && !event.ctrlKey && !event.metaKey) {
-      if (!form.contains(document.activeElement)) form.querySelector('input, button').focus();
-      return;
-    }
     if (mac ? !event.ctrlKey || !event.altKey || event.metaKey : !event.altKey || event.ctrlKey || event.metaKey) return;
     const typed = event.key;
     const other = mac || (typed.length === 1 && typed.toLowerCase() !== typed.toUpperCase());
