@@ -449,6 +449,10 @@ tab_start() {
     }
     if [ "${1:-}" = typed ]; then
         keys ctrl+l
+        # Typed only once the location bar has the keyboard (the page has
+        # lost it): on a loaded machine the first letters went to the page
+        # before, and the address lost its start.
+        wait_until 10 page_true '!document.hasFocus()' || fail "Ctrl+L left the keyboard in the page"
         type_text "$page_url"
         keys Return
     else
@@ -465,7 +469,11 @@ check_ended_in_tab() {
     tab_start typed || return
     # As long as a first start may take: Firefox, on a loaded machine, took
     # over 10 s to show a typed address's page.
-    wait_until "$start_seconds" tab_shown || { fail "the page did not load in a tab"; return; }
+    wait_until "$start_seconds" tab_shown || {
+        fail "the page did not load in a tab: the windows are $(xdotool search --onlyvisible --name . getwindowname %@ |
+            paste -sd '|'), the page at $(page_eval 'location.href' 2>&1)"
+        return
+    }
     after_address_typed
     page_holds "history.length === 2" && pass "the tab went to the page from another one" "2 pages in its history" ||
         fail "the tab's history holds $(page_eval history.length) pages"
