@@ -97,8 +97,17 @@
   // Fetched once the browser has told of the window's first paint, so that
   // the paint is all of it and waits for nothing the module does. Where it
   // tells of none, a frame later; a page out of sight paints nothing, and
-  // fetches the module at once.
-  const fetch = () => document.head.append(script);
+  // fetches the module at once. The app's manifest and its icons come then
+  // too: named in the page, they were asked for as the page loaded, which
+  // could come before its first paint, and the paint waited for them.
+  const link = (rel, href) => {
+    const element = document.createElement('link');
+    element.rel = rel;
+    element.href = href;
+    return element;
+  };
+  const fetch = () => document.head.append(script, link('manifest', 'manifest.webmanifest'),
+    link('apple-touch-icon', 'icon-180.png'));
   const paints = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes;
   if (document.hidden) {
     fetch();
