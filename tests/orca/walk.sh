@@ -41,7 +41,20 @@ at_exit "rm -rf '$home'"
 export HOME=$home
 mkdir -p "$HOME/.config"
 cp -r "$walk_dir/speech-dispatcher" "$HOME/.config/"
-eval "$(dbus-launch --sh-syntax)"
+# The bus starts one service on demand, dconf's, which gsettings writes
+# through; the tests' own bus starts none (session-bus.conf), and the
+# desktop's would start the portals a browser asks for: the document portal
+# then mounts itself in the private runtime folder, and once the bus has
+# gone that folder could not always be removed.
+mkdir "$HOME/services"
+ln -s /usr/share/dbus-1/services/ca.desrt.dconf.service "$HOME/services/"
+cat >"$HOME/bus.conf" <<CONF
+<busconfig>
+  <include>$(realpath "$walk_dir/../session-bus.conf")</include>
+  <servicedir>$HOME/services</servicedir>
+</busconfig>
+CONF
+eval "$(dbus-launch --sh-syntax --config-file="$HOME/bus.conf")"
 at_exit 'kill $DBUS_SESSION_BUS_PID 2>/dev/null'
 load_profile "$profile" "$@"
 
