@@ -51,7 +51,7 @@ test_packages() {
         openbox                                        # a real window manager to test under
         sway wtype wl-clipboard grim qt6-wayland       # a Wayland desktop to test under
         at-spi2-core python3-pyatspi dbus-daemon       # what a screen reader reads
-        orca dbus-x11 libglib2.0-bin                   # and what one says (gsettings switches its settings)
+        orca dbus-x11                                  # and what one says (dbus-launch gives it a session bus)
         python3-xlib                                   # a clipboard manager for the tests
         fonts-lohit-deva fonts-noto-color-emoji        # Devanagari and emoji sequences, drawn shaped in the tests
         clang libclang-rt-dev                          # fuzzing and sanitizers (the unversioned name: clang 14 on Debian 12, 19 on 13)

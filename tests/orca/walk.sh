@@ -41,20 +41,8 @@ at_exit "rm -rf '$home'"
 export HOME=$home
 mkdir -p "$HOME/.config"
 cp -r "$walk_dir/speech-dispatcher" "$HOME/.config/"
-# The bus starts one service on demand, dconf's, which gsettings writes
-# through; the tests' own bus starts none (session-bus.conf), and the
-# desktop's would start the portals a browser asks for: the document portal
-# then mounts itself in the private runtime folder, and once the bus has
-# gone that folder could not always be removed.
-mkdir "$HOME/services"
-ln -s /usr/share/dbus-1/services/ca.desrt.dconf.service "$HOME/services/"
-cat >"$HOME/bus.conf" <<CONF
-<busconfig>
-  <include>$(realpath "$walk_dir/../session-bus.conf")</include>
-  <servicedir>$HOME/services</servicedir>
-</busconfig>
-CONF
-eval "$(dbus-launch --sh-syntax --config-file="$HOME/bus.conf")"
+# The tests' own bus, which starts nothing on demand (session-bus.conf).
+eval "$(dbus-launch --sh-syntax --config-file="$walk_dir/../session-bus.conf")"
 at_exit 'kill $DBUS_SESSION_BUS_PID 2>/dev/null'
 load_profile "$profile" "$@"
 
@@ -76,8 +64,6 @@ stop_orca() {
 }
 at_exit stop_orca
 
-# Toolkits expose themselves to assistive technology when the desktop says one runs.
-gsettings set org.gnome.desktop.interface toolkit-accessibility true
 log=$shots/orca-$run_name.log
 rm -f "$log"
 # Orca 48 hears no event after its first words once a speech server has
