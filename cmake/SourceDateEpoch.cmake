@@ -1,11 +1,16 @@
 # The one time every release artifact states where its format asks for one
 # (the PE header, archive entries): SOURCE_DATE_EPOCH, so that two builds of
 # the same source give the same bytes. In order: the value the driving build
-# passed down, the caller's SOURCE_DATE_EPOCH, the last commit's time, and
-# outside a git checkout the day of the newest release in CHANGELOG.md.
+# passed down, the caller's SOURCE_DATE_EPOCH, the date a release's source
+# archive carries (packaging/source_archive.sh), the last commit's time, and
+# else the day of the newest release in CHANGELOG.md.
 if(NOT QUORVANE_SOURCE_DATE_EPOCH)
   if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(QUORVANE_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+  elseif(EXISTS ${PROJECT_SOURCE_DIR}/source-date-epoch)
+    # Before git: an archive unpacked inside a packager's own repository
+    # would otherwise take that repository's last commit.
+    file(STRINGS ${PROJECT_SOURCE_DIR}/source-date-epoch QUORVANE_SOURCE_DATE_EPOCH LIMIT_COUNT 1)
   else()
     find_package(Git QUIET)
     if(GIT_FOUND)

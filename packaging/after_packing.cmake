@@ -1,12 +1,21 @@
 # Run by CPack after each generator, with the packages it made in
 # CPACK_PACKAGE_FILES: takes out of each what says who packed it and how,
+# makes the source archive (the same bytes whichever generator makes it),
 # then lists every package in SHA256SUMS beside them, in the form
-# `sha256sum -c` reads.
+# `sha256sum -c` reads, and signs that list where a key is named.
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   execute_process(COMMAND python3 ${CPACK_QUORVANE_SOURCE_DIR}/packaging/normalize_package.py
       ${package} ${CPACK_QUORVANE_SOURCE_DATE_EPOCH}
     COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
+set(summed ${CPACK_PACKAGE_FILES})
+if(CPACK_QUORVANE_SOURCE_ARCHIVE)
+  execute_process(COMMAND ${CPACK_QUORVANE_SOURCE_DIR}/packaging/source_archive.sh
+      ${CPACK_QUORVANE_SOURCE_DIR} ${CPACK_PACKAGE_VERSION} ${CPACK_QUORVANE_SOURCE_DATE_EPOCH}
+      ${CPACK_QUORVANE_SOURCE_ARCHIVE}
+    COMMAND_ERROR_IS_FATAL ANY)
+  list(APPEND summed ${CPACK_QUORVANE_SOURCE_ARCHIVE})
+endif()
 
 # The generators run one after another: keep the lines of the others'
 # packages that are still there, and write this one's afresh. Its packages
@@ -25,7 +34,7 @@ foreach(line IN LISTS lines)
     list(APPEND kept "${name}|${line}")
   endif()
 endforeach()
-foreach(package IN LISTS CPACK_PACKAGE_FILES)
+foreach(package IN LISTS summed)
   get_filename_component(name ${package} NAME)
   file(SHA256 ${package} hash)
   string(REPLACE "." "\\." pattern "${name}")
@@ -36,3 +45,11 @@ list(SORT kept)
 list(TRANSFORM kept REPLACE "^[^|]+\\|" "")
 list(JOIN kept "\n" text)
 file(WRITE ${sums} "${text}\n")
+
+# A signature is of one list: an old one would not match the new.
+file(REMOVE ${sums}.asc)
+if(CPACK_QUORVANE_SIGNING_KEY)
+  execute_process(COMMAND ${CPACK_QUORVANE_SOURCE_DIR}/packaging/sign_sums.sh
+      ${sums} ${CPACK_QUORVANE_SIGNING_KEY}
+    COMMAND_ERROR_IS_FATAL ANY)
+endif()

@@ -29,7 +29,7 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-version.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 copy=$scratch/source
 mkdir -p "$copy"
-"$(dirname "$0")/../copy_source.sh" "$source_dir" "$copy" "$build" || exit 1
+"$(dirname "$0")/../copy_source.sh" "$source_dir" "$copy" || exit 1
 
 # The one place the version is written, and the release's notes.
 old=$(sed -n 's/^project(quorvane VERSION \([^ ]*\) .*/\1/p' "$copy/CMakeLists.txt")
