@@ -2,8 +2,8 @@
 # Builds the release's source archive as a distribution's packager does: the
 # commands under "Packaging" in docs/building.md, run as they are written,
 # in a fresh environment with no SOURCE_DATE_EPOCH, inside a packager's own
-# git repository (whose dates must not count), and with no network when run
-# by root. Then checks what they made: the unit tests passed, the program
+# git repository (whose dates must not count; with no git at all where the
+# machine has none), and with no network when run by root. Then checks what they made: the unit tests passed, the program
 # was built with the distribution's flags and dated by the archive, and the
 # install holds exactly what that section lists.
 #   source_build_test.sh BUILD_DIR BUILDING_MD VERSION APP_ID
@@ -26,10 +26,14 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-packager.XXXXXX")
 at_exit "rm -rf '$scratch'"
 repo=$scratch/packaging-repo
 mkdir -p "$repo" "$scratch/home"
-git -C "$repo" init -q
-GIT_COMMITTER_DATE='2001-02-03T04:05:06Z' GIT_AUTHOR_DATE='2001-02-03T04:05:06Z' \
-    git -C "$repo" -c user.name=packager -c user.email=packager@example.invalid \
-    commit -q --allow-empty -m 'a packager'"'"'s own history'
+if command -v git >/dev/null; then
+    git -C "$repo" init -q
+    GIT_COMMITTER_DATE='2001-02-03T04:05:06Z' GIT_AUTHOR_DATE='2001-02-03T04:05:06Z' \
+        git -C "$repo" -c user.name=packager -c user.email=packager@example.invalid \
+        commit -q --allow-empty -m 'a packager'"'"'s own history'
+else
+    note "no git on this machine: the archive built as on a packager's bare build machine"
+fi
 cp "$build/$archive" "$repo/"
 
 offline=()
@@ -55,11 +59,14 @@ check "the unit tests ran and passed" "$(grep -E '^[0-9]+% tests passed' "$scrat
 check_is "the archive's date, not the repository's nor the clock's" \
     "$(cat "$obj/source-date-epoch")" "$(cat "$build/source-date-epoch")"
 check "no cross build configured" "$(grep -Eo 'mingw|em\+\+|qemu|clang\+\+' "$scratch/build.log" | sort -u | paste -sd ' ')" ''
-# The flags as dpkg-buildflags gives them reach the program's compile.
-flags=$(dpkg-buildflags --get CXXFLAGS)
+# The flags as dpkg-buildflags gives them where the commands ran (they name
+# that folder) reach the program's compile.
 main_compile=$(grep -o '"command": "[^"]*main\.cpp[^"]*"' "$obj/compile_commands.json" | head -n 1)
-check_is "main.cpp compiled with the distribution's CXXFLAGS" \
-    "$([[ "$main_compile" == *"$flags"* ]] && echo yes || echo "no: $main_compile")" yes
+missing=()
+for flag in $(cd "$source_dir" && dpkg-buildflags --get CXXFLAGS); do
+    [[ " ${main_compile#*: \"} " == *" $flag "* ]] || missing+=("$flag")
+done
+check_is "main.cpp compiled with the distribution's CXXFLAGS: those missing" "${missing[*]}" ''
 
 expected="usr/bin/quorvane
 usr/share/applications/$app_id.desktop
