@@ -21,7 +21,7 @@ echo "SOURCE_DATE_EPOCH: $epoch ($(date -u -d "@$epoch"))"
 sums=$build/SHA256SUMS
 [ -f "$sums" ] || { echo "FAILED: no $sums"; exit 1; }
 check "sha256sum -c SHA256SUMS" "$(cd "$build" && sha256sum -c SHA256SUMS 2>&1 | paste -sd ' ')" '([^ ]+: OK ?)+'
-made=$(cd "$build" && ls quorvane[_-]*.deb quorvane[_-]*.zip 2>/dev/null | paste -sd ' ')
+made=$(cd "$build" && ls quorvane[_-]*.deb quorvane[_-]*.msi quorvane[_-]*.zip 2>/dev/null | paste -sd ' ')
 check "SHA256SUMS lists every package made" "$(awk '{print $2}' "$sums" | paste -sd ' ')" "${made//./\\.}"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-rebuild.XXXXXX")
