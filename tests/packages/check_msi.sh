@@ -135,7 +135,7 @@ check_is "the entry offers no Repair" "$(entry_value installed NoRepair)" 'dword
 icon=$(added fresh installed | grep -F '"ProductIcon"=' | sed 's/^[^=]*=//; s/"//g; s/\\\\/\//g')
 check "the product's icon" "$icon" 'C:/windows/Installer/\{[0-9A-F-]{36}\}/quorvane\.ico'
 check "the product's icon is the program's" \
-    "$(cmp -s "$WINEPREFIX/drive_c/${icon#C:/}" "$build/icon/quorvane.ico" && echo "the same as $build/icon/quorvane.ico" || echo "not the program's icon")" \
+    "$(cmp -s "$WINEPREFIX/drive_c/${icon#C:/}" "$build/icon/quorvane.ico" 2>/dev/null && echo "the same as $build/icon/quorvane.ico" || echo "not the program's icon")" \
     "the same as .*"
 
 # Every file and registry key the install added, by what it is: only the
