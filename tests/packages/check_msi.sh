@@ -97,6 +97,14 @@ entry_value() {
     grep -F "value $uninstall\\$product: \"$2\"=" "$scratch/$1" | sed 's/^[^=]*=//'
 }
 
+# on_disk: which program and readme the program's folder holds.
+on_disk() {
+    local installed=$WINEPREFIX/drive_c/${folder#C:/}
+    printf '%s; %s' "$(cmp -s "$installed/quorvane.exe" "$build/windows-$arch/quorvane.exe" &&
+        echo "the exe built" || echo "another exe")" "$(head -n 1 "$installed/README.txt" | tr -d '\r')"
+}
+this_on_disk="the exe built; Quorvane ${version//./\\.} for Windows .*"
+
 # The package made from the same files at an older version: the zip's
 # folder, its readme naming that version.
 older=$(awk -F. '{ if ($2 + 0 > 0) printf "%d.%02d", $1, $2 - 1; else printf "%d.99", $1 - 1 }' <<<"$version")
@@ -142,11 +150,7 @@ check "the product's icon is the program's" \
 # program's folder, its shortcut, and Windows Installer's own records.
 check_is "the program's folder" "$(added fresh installed | grep -F "file $folder" | sed "s|^file $folder||" | paste -sd ' ')" \
     "/ /README.txt /quorvane.exe"
-check "quorvane.exe is the one built" \
-    "$(cmp "$WINEPREFIX/drive_c/${folder#C:/}/quorvane.exe" "$build/windows-$arch/quorvane.exe" 2>&1 && echo same bytes)" \
-    "same bytes"
-check "the readme names this version" "$(head -n 1 "$WINEPREFIX/drive_c/${folder#C:/}/README.txt" | tr -d '\r')" \
-    "Quorvane ${version//./\\.} for Windows .*"
+check "on disk, the exe built and this version's readme" "$(on_disk)" "$this_on_disk"
 shortcut=$(added fresh installed | grep '^file .*\.lnk$' | sed 's/^file //')
 check "one Start-menu shortcut named Quorvane" "$shortcut" 'C:/[^ ]*/Start Menu/Programs/Quorvane\.lnk'
 link=$(python3 "$here/wine_prefix.py" shortcut "$WINEPREFIX/drive_c/${shortcut#C:/}")
@@ -176,6 +180,7 @@ msiexec /i "$(windows_path "$scratch/older.msi")"
 check "the older $older over it is refused" "exit status $status" "exit status [1-9][0-9]*"
 state refused
 check_is "the refused downgrade changes nothing" "$(the_same installed refused)" none
+check "after it, still the exe built and this version's readme" "$(on_disk)" "$this_on_disk"
 
 # A silent uninstall leaves the prefix as it was.
 msiexec /x "$(windows_path "$msi")"
@@ -192,8 +197,7 @@ check "the older version's one entry" "$older_entry" "\\{[0-9A-F-]{36}\\}\\|\\|\
 msiexec /i "$(windows_path "$msi")"
 check_is "this one over it" "exit status $status" "exit status 0"
 check_is "one entry after the upgrade, this version's" "$(entries)" "$product|||Quorvane"
-check "the readme on disk is this version's" "$(head -n 1 "$WINEPREFIX/drive_c/${folder#C:/}/README.txt" | tr -d '\r')" \
-    "Quorvane ${version//./\\.} for Windows .*"
+check "after the upgrade, the exe built and this version's readme" "$(on_disk)" "$this_on_disk"
 state upgraded
 check_is "the upgrade ends as a fresh install does" "$(the_same installed upgraded)" none
 msiexec /x "$(windows_path "$msi")"
