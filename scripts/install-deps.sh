@@ -56,6 +56,7 @@ test_packages() {
         fonts-lohit-deva fonts-noto-color-emoji        # Devanagari and emoji sequences, drawn shaped in the tests
         clang libclang-rt-dev                          # fuzzing and sanitizers (the unversioned name: clang 14 on Debian 12, 19 on 13)
         dpkg-dev file lintian desktop-file-utils       # packages and their checks
+        wixl msitools                                  # the Windows programs' installers (.msi), and reading them
         appstream                                      # the software-centre listing's check
         util-linux mount                               # its search, in a private mount namespace
         python3                                        # the checks read JSON and zips

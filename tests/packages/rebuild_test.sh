@@ -22,7 +22,7 @@ echo "SOURCE_DATE_EPOCH: $epoch ($(date -u -d "@$epoch"))"
 sums=$build/SHA256SUMS
 [ -f "$sums" ] || { fail "the first build's checksums: no $sums"; checks_done; }
 check "sha256sum -c SHA256SUMS" "$(cd "$build" && sha256sum -c SHA256SUMS 2>&1 | paste -sd ' ')" '([^ ]+: OK ?)+'
-made=$(cd "$build" && ls quorvane[_-]*.deb quorvane[_-]*.zip quorvane-*.tar.gz 2>/dev/null | paste -sd ' ')
+made=$(cd "$build" && LC_ALL=C ls quorvane[_-]*.deb quorvane[_-]*.msi quorvane[_-]*.zip quorvane-*.tar.gz 2>/dev/null | paste -sd ' ')
 check "SHA256SUMS lists every package made" "$(awk '{print $2}' "$sums" | paste -sd ' ')" "${made//./\\.}"
 archive=$(cd "$build" && ls quorvane-*.tar.gz 2>/dev/null)
 check "one source archive" "$archive" 'quorvane-[0-9.]+\.tar\.gz' || checks_done

@@ -2,15 +2,22 @@
 # under Wine, with no window manager (Wine draws the frame), read back by
 # probe.exe, through the Win32 API and, as a screen reader reads it,
 # through MSAA.
-#   PROFILE ARGS: the build folder [--guest]
+#   PROFILE ARGS: the build folder [--guest | --installed WINDOWS_PATH]
 # With --guest, the 32-bit program in the qemu guest that tests/vm/wine32.sh
 # prepares: run by the 32-bit Wine it sets up (WINELOADER), and read by one
 # probe.exe that stays running, since each start of a Wine process costs
 # seconds under emulation and the scenario reads the window some forty times.
+# With --installed, the program an installer put in the prefix, started from
+# where it went (tests/packages/check_msi.sh).
 
 profile_setup() {
     build=${1:?build folder}
     wine=/usr/lib/wine/wine64
+    program=$build/quorvane.exe
+    if [ "${2:-}" = --installed ]; then
+        program=${3:?the Windows path of the installed program}
+        run_name="wine-installed"
+    fi
     [ "${2:-}" = --guest ] || return 0
     wine=$WINELOADER
     run_name=vm
@@ -24,7 +31,7 @@ profile_setup() {
 profile_teardown() { [ -z "${probe_server_PID:-}" ] || kill "$probe_server_PID" 2>/dev/null; }
 
 program_start() {
-    "$wine" "$build/quorvane.exe" &
+    "$wine" "$program" &
     app_pid=$!
 }
 
