@@ -30,8 +30,8 @@ run_name=$(basename "$(dirname "$profile")")
 load_profile "$profile" "$@"
 
 # The start: the window, its frame, the focus, what a screen reader reads.
-start_app || checks_done
-pass "window appeared" "$window"
+# Without a window every check below fails, at once.
+start_app && pass "window appeared" "$window" || give_up "no window appeared"
 check_frame
 expect "focus starts in the input" txtType focused 1
 check_accessibility start
@@ -106,10 +106,9 @@ fi
 program_stop
 
 # The window's own close control.
-start_app || checks_done
-close_window
+start_app && close_window
 wait_exit 15
-check_is "$closed_by ends the program with code 0, without asking" "$code" 0
+check_is "${closed_by:-the close control} ends the program with code 0, without asking" "$code" 0
 # Whether it hangs on the way out or is only slow tells the cause apart.
 if [ "$code" = running ]; then
     wait_exit 30
@@ -117,5 +116,11 @@ if [ "$code" = running ]; then
 fi
 program_stop
 
-program_more_checks
+# Once given up, the profile's own checks would each fail at once too;
+# some start a browser of their own first.
+if [ -n "$given_up" ]; then
+    fail "the profile's own checks (program_more_checks): not made"
+else
+    program_more_checks
+fi
 checks_done

@@ -12,7 +12,13 @@
 #   note WORDS                         what a reader may want to know; no check
 #   wait_until SECONDS COMMAND...      runs COMMAND every $poll_interval s
 #                                      until it succeeds; fails once a try
-#                                      begun after SECONDS fails
+#                                      begun after SECONDS fails, and at
+#                                      once when given up
+#   give_up CAUSE                      nothing awaited can come any more (the
+#                                      program is gone): every wait from here
+#                                      on fails at once, every failure names
+#                                      CAUSE; a driver calls it from its
+#                                      wait_guard, run before each try
 #   run_checks COMMAND...              runs a command that reports as this
 #                                      library does (tests/harness/checks.py's
 #                                      users): its checks count as this
@@ -32,6 +38,8 @@ checks_failed=0
 checks_skipped=()
 # Every wait polls at the same pace.
 poll_interval=0.2
+# Why nothing awaited can come any more; set once, by give_up.
+given_up=
 
 # The files whose lines a failure does not name: this library and those
 # that say so (harness_library), whose checks are made for their callers.
@@ -74,9 +82,22 @@ pass() {
 
 fail() {
     checks_failed=$((checks_failed + 1))
-    echo "FAILED: $1 ($(where))"
+    local made
+    made=$(where)
+    [ -z "$given_up" ] || made+="${made:+; }given up: $given_up"
+    echo "FAILED: $1${made:+ ($made)}"
     return 1
 }
+
+# A dead program makes every later wait a full one: some 420 s in all,
+# past CTest's timeout, and the closing line would be lost.
+give_up() {
+    [ -z "$given_up" ] || return 0
+    given_up=$1
+    note "given up: $1; every check from here on fails at once"
+}
+# A driver's test, before each try of a wait, of whether to give up.
+wait_guard() { :; }
 
 skip() {
     checks_skipped+=("$1")
@@ -112,6 +133,8 @@ wait_until() {
     shift
     deadline=$(($(now_us) + ${seconds%.*} * 1000000))
     while true; do
+        wait_guard
+        [ -z "$given_up" ] || return 1
         began=$(now_us)
         "$@" && return 0
         [ "$began" -ge "$deadline" ] && return 1

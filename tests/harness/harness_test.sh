@@ -39,6 +39,33 @@ check "a browser's profile without page_eval is stopped, page_eval named" \
 check "a side that is not there is named" "$(scenario_with 'uses=(nowhere)' "$start" "$probe" "$frame" "$close")" \
     "FAILED: .* uses nowhere, which is not tests/nowhere\.sh exit 2"
 
+# A made-up program, a process with a window system of its own, that ends
+# when the first text is typed into it: every later check fails at once,
+# naming how it ended, and the run ends with its closing line.
+cat >"$work/dies.sh" <<'PROFILE'
+program_start() { sleep 300 & app_pid=$!; }
+program_probe() { printf 'control=txtType\tenabled=1\tfocused=1\ttext=\n'; }
+check_frame() { :; }
+close_window() { closed_by='the close control'; }
+find_window() { [[ 'Quorvane by Marbeck' =~ $1 ]] && echo 1; }
+type_text() { kill -KILL "$app_pid"; }
+keys() { :; }
+clipboard_read() { return 1; }
+clipboard_write() { cat >/dev/null; }
+screenshot() { :; }
+PROFILE
+began=$(now_us)
+ended=$(timeout 60 "$tests/real_program_test.sh" "$work/dies.sh" "$work/shots" 2>&1; echo "exit $?")
+took=$((($(now_us) - began) / 1000))
+check_is "a program that ends midway fails the run" "$(tail -n 1 <<<"$ended")" 'exit 1'
+check "which ends with its closing line" "$(tail -n 2 <<<"$ended" | head -n 1)" 'passed [0-9]+, failed [0-9]+, skipped 0'
+# Its end may come a try after the wait began.
+check "the first check after its end names how it ended" "$(grep -m 1 FAILED <<<"$ended")" \
+    "FAILED: typed text arrives: not awaited(, txtType text last read as '')? \(at .*real_program_test\.sh:[0-9]+; given up: the program ended by signal KILL while the checks still ran\)"
+check_is "every check after it fails, naming that too" \
+    "$(grep FAILED <<<"$ended" | grep -vc 'given up: the program ended by signal KILL')" 0
+check "the run ends within seconds, not a full wait per check" "$took ms" '[0-9]{1,4} ms'
+
 # A failing check names its file and line; the closing line counts each
 # kind and names the skips.
 cat >"$work/script.sh" <<SCRIPT

@@ -17,6 +17,7 @@ profile_setup() {
     # The first start in the guest brings up Wine's services too, under emulation.
     start_seconds=120
     coproc probe_server { "$wine" "$build/tests/win32/probe.exe" serve 2>/dev/null; }
+    must_live "$probe_server_PID" "probe.exe, which alone reads the window in the guest,"
     # Copies of the coprocess's ends, which bash would close in the subshells
     # (pipelines) that read the window.
     exec {probe_requests}>&"${probe_server[1]}" {probe_reports}<&"${probe_server[0]}"
