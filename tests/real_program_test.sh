@@ -66,10 +66,13 @@ if wait_question; then
     check_question
     keys n
     wait_question_gone && pass "N answers No" || fail "the question stayed after N"
+else
+    fail "N answers No: no question to answer"
 fi
 wait_exit 1
 check_is "No keeps the program running" "$code" running
-# Where a window manager keeps track, the window is active again.
+# Where a window manager keeps track, the window is active again (skipped,
+# by name, where none does).
 expect_active "the window is active again after No"
 expect "No keeps the result" txtVorbix text '73571n6 123'
 expect "No keeps the input frozen" txtType enabled 0
@@ -98,11 +101,12 @@ expect_clipboard "and is copied out converted, whole" "$(printf '%s' "$long" | t
 
 # Quit, answered Yes.
 keys alt+q
+# Without the question, the program runs on.
 if wait_question; then
     keys Return
     wait_exit 15
-    check_is "Quit answered Yes (Enter) ends the program with code 0" "$code" 0
 fi
+check_is "Quit answered Yes (Enter) ends the program with code 0" "$code" 0
 program_stop
 
 # The window's own close control.

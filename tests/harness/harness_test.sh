@@ -57,8 +57,15 @@ PROFILE
 began=$(now_us)
 ended=$(timeout 60 "$tests/real_program_test.sh" "$work/dies.sh" "$work/shots" 2>&1; echo "exit $?")
 took=$((($(now_us) - began) / 1000))
+# Every check the scenario names is counted: one this profile cannot make
+# (it defines no expect_active) skipped by name, the answers to a question
+# that never came failed.
 check_is "a program that ends midway fails the run" "$(tail -n 1 <<<"$ended")" 'exit 1'
-check "which ends with its closing line" "$(tail -n 2 <<<"$ended" | head -n 1)" 'passed [0-9]+, failed [0-9]+, skipped 0'
+check "which ends with its closing line, the skip named" "$(tail -n 2 <<<"$ended" | head -n 1)" \
+    'passed [0-9]+, failed [0-9]+, skipped 1 \(no_window_manager\)'
+check_is "the answers to a question that never came, failed" \
+    "$(grep -E "^FAILED: (N answers No|Quit answered Yes)" <<<"$ended" | sed 's/ (at .*//')" \
+    $'FAILED: N answers No: no question to answer\nFAILED: Quit answered Yes (Enter) ends the program with code 0: \'137\', expected \'0\''
 # Its end may come a try after the wait began.
 check "the first check after its end names how it ended" "$(grep -m 1 FAILED <<<"$ended")" \
     "FAILED: typed text arrives: not awaited(, txtType text last read as '')? \(at .*real_program_test\.sh:[0-9]+; given up: the program ended by signal KILL while the checks still ran\)"

@@ -82,7 +82,7 @@ screenshot() {
     report=$(windows)
     "${run_as[@]}" grim -g "$(field "$report" "$window" frame_x),$(field "$report" "$window" frame_y) $(
         field "$report" "$window" frame_width)x$(field "$report" "$window" frame_height)" - >"$1" &&
-        pass "screenshot" "$1"
+        pass "screenshot" "$1" || fail "screenshot: grim could not take window $window"
 }
 
 has_focus() { [ "$(fact focused)" = 1 ]; }

@@ -499,7 +499,8 @@ check_ended_in_tab() {
         "$(page_eval "[document.querySelectorAll('input, button, dialog, [tabindex]:not([tabindex=\"-1\"])').length, \
         [document.body, document.getElementById('ended')].includes(document.activeElement),
         document.body.innerText.trim()].join('|')")" "0|true|Quorvane has ended. You can close this tab."
-    import -window root "$shots/$run_name-ended.png" && pass "screenshot" "$shots/$run_name-ended.png"
+    import -window root "$shots/$run_name-ended.png" && pass "screenshot" "$shots/$run_name-ended.png" ||
+        fail "screenshot: import could not take the screen"
     program_stop
 }
 
