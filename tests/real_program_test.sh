@@ -32,7 +32,7 @@ load_profile "$profile" "$@"
 # The start: the window, its frame, the focus, what a screen reader reads.
 # Without a window every check below fails, at once.
 start_app && pass "window appeared" "$window" || give_up "no window appeared"
-check_frame
+if [ -n "$window" ]; then check_frame; else fail "the window's frame: no window"; fi
 expect "focus starts in the input" txtType focused 1
 check_accessibility start
 

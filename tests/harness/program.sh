@@ -86,7 +86,8 @@ start_app() {
     window=
     [ -z "$given_up" ] || { fail "a new start: not made"; return 1; }
     program_start "$@"
-    wait_until "$start_seconds" window_shown || { fail "no window appeared within $start_seconds s"; return 1; }
+    wait_until "$start_seconds" window_shown ||
+        { fail "no window appeared$([ -n "$given_up" ] || echo " within $start_seconds s")"; return 1; }
 }
 
 # fresh_window: the program as it starts, for a check that must not inherit

@@ -55,7 +55,7 @@ wine_frame() {
 
 check_frame() {
     # Nothing but the program activates it here; give it the keyboard.
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
     # The client area is the program's; the frame around it is Wine's, whose
     # caption grows between versions (Wine 8's 311 x 144 tool frame, Wine
     # 10's 311 x 146), so the frame's size is told, and the window must be
@@ -71,7 +71,7 @@ check_frame() {
 
 close_window() {
     closed_by="the close control"
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
     # The close control sits at the right end of the caption (16 pixels high
     # in Wine 8, 18 in Wine 10).
     local left top width height
