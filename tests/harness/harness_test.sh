@@ -87,6 +87,37 @@ check "a failing check says where it was made" "$(bash "$work/script.sh" | grep 
 check "the closing line counts each kind, and names the skips" "$(bash "$work/script.sh" | tail -n 1)" \
     'passed 1, failed 1, skipped 1 \(no_touch\)'
 
+# An expected failure, written at its check for the runs it applies to:
+# failing there, it is counted by name; passing, it fails the run, naming
+# it; in another run it is an ordinary check. The Python checks' count
+# alike, folded into a shell script's.
+cat >"$work/known.py" <<PYTHON
+import sys
+sys.path.insert(0, "$tests/harness")
+from checks import check, done, expect_failure
+expect_failure("py_known", "made up")
+check("differs in Python", 0, 1)
+sys.exit(done())
+PYTHON
+cat >"$work/known.sh" <<SCRIPT
+source "$tests/harness/checks.sh"
+run_name=wine
+expect_failure 'wine|vm' known "made up"
+check_is "differs as known" 0 1
+expect_failure 'wine|vm' fixed "made up"
+check_is "differs no more" 1 1
+expect_failure 'qt' elsewhere "made up"
+check_is "holds in this run" 1 1
+run_checks python3 "$work/known.py"
+checks_done
+SCRIPT
+known=$(bash "$work/known.sh"; echo "exit $?")
+check_is "a known difference's failure, counted by name" "$(grep -c '^xfail: known: differs as known' <<<"$known")" 1
+check "one that passes fails the run, naming it" "$(grep FAILED <<<"$known")" \
+    "FAILED: fixed, expected to fail here \(made up\), passed: differs no more: '1' \(at .*known\.sh:6\)"
+check_is "the closing line counts each kind, and names the expected failures; a pass fails the run" \
+    "$(tail -n 2 <<<"$known")" $'passed 1, failed 1, skipped 0, expected to fail 2 (known, py_known)\nexit 1'
+
 # A field the probe does not give is told apart from a control it does not report.
 report=$'control=cmdCopy\tenabled=1\tfocused=0\ttext=Copy'
 check_is "a field is read by its name" "$(field "$report" cmdCopy focused)" 0

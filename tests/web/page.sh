@@ -22,7 +22,6 @@ title_prefix=
 title_suffix=
 browser_helpers=
 wasm_simd=
-field_limit=
 offline_unchecked=
 unfocused_copy=
 touch_screen=
@@ -225,12 +224,16 @@ cmdConvert announces its access key|cmdConvert|access_key|Alt+C
 cmdCopy announces its access key|cmdCopy|access_key|Alt+O
 cmdClear announces its access key|cmdClear|access_key|Alt+L
 cmdQuit announces its access key|cmdQuit|access_key|Alt+Q
-txtVorbix is read-only|txtVorbix|read_only|1
 txtType is not read-only|txtType|read_only|0
+txtType is editable|txtType|editable|1
 txtType has the focus at start|txtType|focused|1
 EOF
-        # Chromium gives a read-only field no enabled state, where Qt's is enabled.
-        note "AT-SPI's enabled state of the read-only result: $(field "$rows_report" txtVorbix enabled 2>&1)"
+        check_is "AT-SPI: txtVorbix is not editable" "$(field "$rows_report" txtVorbix editable 2>&1)" 0
+        expect_failure 'web-firefox' firefox_read_only "Firefox marks a read-only field only by leaving out the editable state"
+        check_is "AT-SPI: txtVorbix is read-only" "$(field "$rows_report" txtVorbix read_only 2>&1)" 1
+        expect_failure 'web-chromium(-no-simd)?' chromium_read_only_disabled \
+            "Chromium gives a read-only field no enabled state"
+        check_is "AT-SPI: the read-only txtVorbix is enabled, as Qt's" "$(field "$rows_report" txtVorbix enabled 2>&1)" 1
         ;;
     converted)
         expect_rows AT-SPI atspi_controls <<EOF
@@ -254,21 +257,21 @@ check_million() {
     # The window has its title before the page has made its controls.
     expect "the focus starts in the input for pasting" txtType focused 1
     keys ctrl+v
-    local kept=$million
-    if [ -n "$field_limit" ]; then
-        kept=${million:0:${field_limit%% *}}
-        skip field_limit "${field_limit#* }: the ${#million}-character text is checked cut there"
-    fi
+    # WebKit keeps at most 524,288 characters in a text field, typed, pasted
+    # or set by the page: there that is the paste's end, awaited too.
+    local webkit_limit=524288 kept
     # WebKitGTK takes many seconds over a paste of half a million characters
     # while a screen reader's bus listens to the page, and its driver's
     # questions time out meanwhile: on a loaded machine, over 90 s.
-    page_holds "document.getElementById('txtType').value.length === ${#kept}" 180 &&
-        pass "a ${#million}-character text pastes in" "${#kept} characters kept" ||
-        fail "pasted, the input holds $(page_eval "document.getElementById('txtType').value.length") characters, expected ${#kept}"
+    page_holds "[${#million}, $webkit_limit].includes(document.getElementById('txtType').value.length)" 180
+    kept=$(page_eval "document.getElementById('txtType').value.length")
+    expect_failure web-webkit field_limit "WebKit keeps at most 524,288 characters in a text field"
+    check_is "a ${#million}-character text pastes in whole (characters the input holds)" "$kept" "${#million}"
+    [[ "$kept" =~ ^[0-9]+$ ]] || kept=0
     keys alt+c alt+o
     # And over 10 s to convert and copy them.
-    expect_clipboard "and is copied out converted, whole" \
-        "$(printf '%s' "$kept" | tr 'aAeEgGiIloOrRsStT' '44336611L00225577')" 120
+    expect_clipboard "and what the input holds is copied out converted, whole ($kept characters)" \
+        "$(printf '%s' "${million:0:kept}" | tr 'aAeEgGiIloOrRsStT' '44336611L00225577')" 120
 }
 
 # refused_copy_click: clicks Copy as the browser refuses it the clipboard:

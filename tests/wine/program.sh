@@ -103,12 +103,13 @@ txtVorbix is read-only|txtVorbix|read_only|1
 txtType is not read-only|txtType|read_only|0
 txtType has the focus at start|txtType|focused|1
 EOF
-        # Wine 8's oleacc gives buttons the generic client role, where
-        # Windows says push button (43): not checked.
-        local report control
-        report=$(msaa_report 2>/dev/null | tr -d '\r')
-        note "MSAA roles of the buttons: $(for control in cmdConvert cmdCopy cmdClear cmdQuit; do
-            printf '%s %s ' "$control" "$(field "$report" "$control" role 2>&1)"; done)"
+        local control roles=
+        for control in cmdConvert cmdCopy cmdClear cmdQuit; do
+            roles+="$control $(field "$rows_report" "$control" role 2>&1) "
+        done
+        expect_failure 'wine|vm' msaa_button_role "Wine's oleacc gives a button the generic client role"
+        check_is "the buttons' role is push button (43)" "$roles" \
+            "cmdConvert 43 cmdCopy 43 cmdClear 43 cmdQuit 43 "
         ;;
     converted)
         expect_rows MSAA msaa_report <<EOF
