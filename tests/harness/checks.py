@@ -11,10 +11,21 @@ the shell scripts:
                                        list): its failure counts as
                                        expected, its pass as a failure
   done()                               the closing line; the exit code, 1
-                                       when any check failed"""
+                                       when any check failed
+and the one wait, as wait_until is in shell:
+  wait_until(SECONDS, TRY, ignoring=()) calls TRY every POLL_INTERVAL s
+                                       until it gives something true, and
+                                       gives that; gives False once a try
+                                       begun after SECONDS has failed too.
+                                       A try that raises one of the
+                                       exceptions IGNORING has failed."""
 import collections
 import inspect
 import os
+import time
+
+# Every wait polls at the same pace, the shell's.
+POLL_INTERVAL = 0.2
 
 passed = 0
 failures = 0
@@ -82,3 +93,19 @@ def done():
     print(f"passed {passed}, failed {failures}, skipped {len(skipped)}{_counted(skipped)}{known}")
     return 1 if failures else 0
 
+
+def wait_until(seconds, attempt, ignoring=()):
+    """By the clock, not by a count of tries: a slow try does not stretch
+    the wait, and is followed by one more."""
+    deadline = time.monotonic() + seconds
+    while True:
+        began = time.monotonic()
+        try:
+            got = attempt()
+            if got:
+                return got
+        except ignoring:
+            pass
+        if began >= deadline:
+            return False
+        time.sleep(POLL_INTERVAL)

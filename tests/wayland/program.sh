@@ -88,7 +88,7 @@ screenshot() {
 has_focus() { [ "$(fact focused)" = 1 ]; }
 expect_active() {
     wait_until 5 has_focus && pass "$1" "sway's focus is on $window" ||
-        fail "$1: sway's focus is on $(windows | grep -P '\tfocused=1\t' | cut -f 1)"
+        fail "$1: sway's focus is on $(rows "$(windows | grep -P '\tfocused=1(\t|$)')")"
 }
 
 check_frame() {

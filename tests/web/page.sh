@@ -124,20 +124,20 @@ expect_active() {
     fi
 }
 
-# The control table as the build wrote it, each control's line (name kind
-# left top width height, in twips); fails unless it holds every control its
-# window's line counts.
-table_rows() {
-    local table count name lines=
-    table=$(cat "$controls_table") || return 1
-    count=$(field "$table" frmVorbix controls) || return 1
-    for name in $(rows "$table" | tail -n +2); do
-        lines+="$name $(field "$table" "$name" kind) $(field "$table" "$name" left) $(field "$table" "$name" top)"
-        lines+=" $(field "$table" "$name" width) $(field "$table" "$name" height)"$'\n'
-    done
-    printf '%s' "$lines"
-    [ "$(grep -c . <<<"$lines")" = "$count" ]
+# table_controls TABLE: the controls of the control table as the build
+# wrote it, a name a line; fails unless it holds every control its window's
+# line counts.
+table_controls() {
+    local count names
+    count=$(field "$1" frmVorbix controls) || return 1
+    names=$(rows "$1" | tail -n +2)
+    printf '%s\n' "$names"
+    [ "$(grep -c . <<<"$names")" = "$count" ]
 }
+
+# table_px TABLE CONTROL FIELD: the control's FIELD, in twips in the
+# table, in CSS pixels (15 twips to one).
+table_px() { echo $(($(field "$1" "$2" "$3") / 15)); }
 
 check_frame() {
     page_holds "document.readyState === 'complete' && $page_running" ||
@@ -156,7 +156,7 @@ check_frame() {
     check "with WebAssembly SIMD $simd, the page runs $expected.HASH.wasm" "$loaded" "$expected\.[0-9a-f]{16}\.wasm"
     check_is "the page's title is the window's" "$(page_eval document.title)" "Quorvane by Marbeck"
     # The form and each control where the table puts them, at 15 twips to a CSS pixel.
-    local placed rows_read name kind left top width height seen expected
+    local placed table names name seen expected
     placed=$(page_eval "$(cat "$web_tests/layout.js")")
     check_is "at 100 % zoom" "$(field "$placed" viewport zoom)" 1
     width=$(field "$placed" viewport width) height=$(field "$placed" viewport height)
@@ -165,20 +165,22 @@ check_frame() {
     check_is "the form centred in the ${width} x ${height} viewport" \
         "$(field "$placed" frmVorbix left),$(field "$placed" frmVorbix top)" \
         "$(awk -v w="$width" -v h="$height" 'BEGIN { print (w - 305) / 2 "," (h - 122) / 2 }')"
-    rows_read=$(table_rows) || fail "the control table $controls_table lacks controls: it has $(rows "$(cat "$controls_table")" | paste -sd ' ')"
+    table=$(cat "$controls_table")
+    names=$(table_controls "$table") || fail "the control table $controls_table lacks controls: it has $(rows "$table" | paste -sd ' ')"
     check_is "the page's controls are the table's" "$(rows "$placed" | tail -n +3 | sort | paste -sd ' ')" \
-        "$(cut -d ' ' -f 1 <<<"$rows_read" | sort | paste -sd ' ')"
-    while read -r name kind left top width height; do
+        "$(sort <<<"$names" | paste -sd ' ')"
+    for name in $names; do
         seen="$(field "$placed" "$name" left 2>&1) $(field "$placed" "$name" top 2>&1)"
         seen+=" $(field "$placed" "$name" width 2>&1) $(field "$placed" "$name" height 2>&1)"
-        expected="$((left / 15)) $((top / 15)) $((width / 15)) $((height / 15))"
+        expected="$(table_px "$table" "$name" left) $(table_px "$table" "$name" top)"
+        expected+=" $(table_px "$table" "$name" width) $(table_px "$table" "$name" height)"
         # Today's fonts are wider than the layout was drawn for: a label may
         # grow to the right, never shrink.
-        if [ "$kind" = Label ]; then
-            seen=$(awk -v least=$((width / 15)) '{ print $1, $2, ($3 >= least ? least : $3), $4 }' <<<"$seen")
+        if [ "$(field "$table" "$name" kind)" = Label ]; then
+            seen=$(awk -v least="$(table_px "$table" "$name" width)" '{ print $1, $2, ($3 >= least ? least : $3), $4 }' <<<"$seen")
         fi
         check_is "$name placed as the table says (left top width height)" "$seen" "$expected"
-    done <<<"$rows_read"
+    done
 }
 
 atspi() { /usr/bin/python3 "$web_tests/atspi.py" "$@"; }
