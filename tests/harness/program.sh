@@ -18,16 +18,19 @@
 #   must_live PID WHAT            gives up (checks.sh) once PID has ended:
 #                                 what the probe needs to answer at all
 #   accessibility_bus_start [RUN_AS...], accessibility_bus_stop
-# A program that ends when nothing waits for its end (wait_exit) gives up
-# the run: every later check fails at once, naming how it ended.
+# A program that ends unawaited, or that wait_exit sees ended with another
+# code than 0, gives up the run at the next wait, unless program_stop came
+# first: every later check fails at once, naming how it ended.
 harness_library "${BASH_SOURCE[0]}"
 
 app_pid=
 window=
 code=
-# The pid whose exit code app_code is, once this shell has collected it.
+# The pid whose exit code app_code is, once this shell has collected it;
+# and the one whose end the run has taken in: stopped, or ended with code 0.
 reaped=
 app_code=
+app_released=
 
 # wait_exit SECONDS: sets code to the program's exit code, or 'running'.
 # (Not run in a subshell: only this shell can wait for its child.)
@@ -46,6 +49,7 @@ wait_exit() {
     if [ "$reaped" = "$app_pid" ] || wait_until "$1" app_gone; then
         reap
         code=$app_code
+        [ "$code" != 0 ] || app_released=$app_pid
     fi
 }
 
@@ -66,7 +70,9 @@ wait_guard() {
     for ((i = 0; i < ${#lifelines[@]}; i += 2)); do
         kill -0 "${lifelines[i]}" 2>/dev/null || { give_up "${lifelines[i + 1]} has ended"; return; }
     done
-    [ -z "${exit_awaited:-}" ] && [ -n "$app_pid" ] && [ "$reaped" != "$app_pid" ] && app_gone || return 0
+    # An end that wait_exit saw with another code than 0 (a kill, a crash)
+    # gives up too, once something else is awaited.
+    [ -z "${exit_awaited:-}" ] && [ -n "$app_pid" ] && [ "$app_released" != "$app_pid" ] && app_gone || return 0
     reap
     give_up "the program ended $(ended_with "$app_code") while the checks still ran"
 }
@@ -74,9 +80,11 @@ wait_guard() {
 # program_stop: ends the program where it still runs.
 program_stop() {
     wait_exit 0
-    [ "$code" = running ] || return 0
-    kill "$app_pid" 2>/dev/null
-    wait_exit 15
+    if [ "$code" = running ]; then
+        kill "$app_pid" 2>/dev/null
+        wait_exit 15
+    fi
+    app_released=$app_pid
 }
 
 window_shown() { window=$(find_window '^Quorvane by Marbeck$') && [ -n "$window" ]; }
