@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Fails if a test has no label, or one that is not a known kind: every test
 says what kind it is, so that `ctest -L KIND` (and the test presets) can pick
-the fast ones or one kind.
+the fast ones or one kind. Fails too unless the label `scenario` is on
+exactly the runs of the real-program scenario, one per profile: the tests
+whose command runs tests/real_program_test.sh.
 
   labels_test.py CTEST KIND,... BUILD_DIR [NESTED_BUILD_DIR...]
 
@@ -17,12 +19,17 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "har
 from checks import check, done, note  # noqa: E402
 
 
-def mislabelled(ctest, kinds, build):
-    """(name, what is wrong) of each test whose labels are missing or unknown."""
+def listed(ctest, build):
+    """Each test CTest lists in build, with its properties by name."""
     listing = subprocess.run([ctest, "--test-dir", build, "--show-only=json-v1"],
                              check=True, capture_output=True, text=True).stdout
     for test in json.loads(listing)["tests"]:
-        properties = {p["name"]: p["value"] for p in test.get("properties", [])}
+        yield test, {p["name"]: p["value"] for p in test.get("properties", [])}
+
+
+def mislabelled(ctest, kinds, build):
+    """(name, what is wrong) of each test whose labels are missing or unknown."""
+    for test, properties in listed(ctest, build):
         if test["name"].endswith("_NOT_BUILT"):
             # GoogleTest's stand-in for a test program not built yet, whose
             # tests cannot be listed until it is.
@@ -48,6 +55,13 @@ def main():
         # the labels docs/testing.md lists.
         check(f"{folder}: every test has a label, each a known one",
               [f"{name}: {what}" for name, what in mislabelled(ctest, kinds, folder)], [])
+    labelled, runs = [], []
+    for test, properties in listed(ctest, build):
+        if "scenario" in (properties.get("LABELS") or []):
+            labelled.append(test["name"])
+        if any(word.endswith("/real_program_test.sh") for word in test.get("command", [])):
+            runs.append(test["name"])
+    check(f"the label scenario is on exactly the scenario's {len(runs)} runs", sorted(labelled), sorted(runs))
     return done()
 
 

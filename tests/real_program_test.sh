@@ -30,9 +30,9 @@ run_name=$(basename "$(dirname "$profile")")
 load_profile "$profile" "$@"
 
 # The start: the window, its frame, the focus, what a screen reader reads.
-start_app || checks_done
-pass "window appeared" "$window"
-check_frame
+# Without a window every check below fails, at once.
+start_app && pass "window appeared" "$window" || give_up "no window appeared"
+if [ -n "$window" ]; then check_frame; else fail "the window's frame: no window"; fi
 expect "focus starts in the input" txtType focused 1
 check_accessibility start
 
@@ -66,10 +66,13 @@ if wait_question; then
     check_question
     keys n
     wait_question_gone && pass "N answers No" || fail "the question stayed after N"
+else
+    fail "N answers No: no question to answer"
 fi
 wait_exit 1
 check_is "No keeps the program running" "$code" running
-# Where a window manager keeps track, the window is active again.
+# Where a window manager keeps track, the window is active again (skipped,
+# by name, where none does).
 expect_active "the window is active again after No"
 expect "No keeps the result" txtVorbix text '73571n6 123'
 expect "No keeps the input frozen" txtType enabled 0
@@ -98,18 +101,18 @@ expect_clipboard "and is copied out converted, whole" "$(printf '%s' "$long" | t
 
 # Quit, answered Yes.
 keys alt+q
+# Without the question, the program runs on.
 if wait_question; then
     keys Return
     wait_exit 15
-    check_is "Quit answered Yes (Enter) ends the program with code 0" "$code" 0
 fi
+check_is "Quit answered Yes (Enter) ends the program with code 0" "$code" 0
 program_stop
 
 # The window's own close control.
-start_app || checks_done
-close_window
+start_app && close_window
 wait_exit 15
-check_is "$closed_by ends the program with code 0, without asking" "$code" 0
+check_is "${closed_by:-the close control} ends the program with code 0, without asking" "$code" 0
 # Whether it hangs on the way out or is only slow tells the cause apart.
 if [ "$code" = running ]; then
     wait_exit 30
@@ -117,5 +120,11 @@ if [ "$code" = running ]; then
 fi
 program_stop
 
-program_more_checks
+# Once given up, the profile's own checks would each fail at once too;
+# some start a browser of their own first.
+if [ -n "$given_up" ]; then
+    fail "the profile's own checks (program_more_checks): not made"
+else
+    program_more_checks
+fi
 checks_done

@@ -14,13 +14,14 @@ tests_dir=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")
 # What every profile must define.
 required_functions=(program_start program_probe check_frame close_window)
 
-# The optional hooks, which do nothing unless a profile defines them.
+# The optional hooks, which do nothing unless a profile defines them; but
+# a check the scenario names is skipped, by name, so that it is counted.
 profile_setup() { :; }
 profile_teardown() { :; }
 program_more_checks() { :; }
 check_accessibility() { :; }
 check_question() { :; }
-expect_active() { :; }
+expect_active() { skip no_window_manager "$1: no window manager here keeps track of the active window"; }
 question_has_keys() { :; }
 wait_placed() { :; }
 

@@ -15,31 +15,76 @@
 #                                 READER's report, then checks each
 #   wait_question, wait_question_gone, wait_exit SECONDS, program_stop
 #   fresh_window                  the program as it starts, afresh
+#   must_live PID WHAT            gives up (checks.sh) once PID has ended:
+#                                 what the probe needs to answer at all
 #   accessibility_bus_start [RUN_AS...], accessibility_bus_stop
+# A program that ends unawaited, or that wait_exit sees ended with another
+# code than 0, gives up the run at the next wait, unless program_stop came
+# first: every later check fails at once, naming how it ended.
 harness_library "${BASH_SOURCE[0]}"
 
 app_pid=
 window=
 code=
+# The pid whose exit code app_code is, once this shell has collected it;
+# and the one whose end the run has taken in: stopped, or ended with code 0.
+reaped=
+app_code=
+app_released=
 
 # wait_exit SECONDS: sets code to the program's exit code, or 'running'.
 # (Not run in a subshell: only this shell can wait for its child.)
 app_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+reap() {
+    [ "$reaped" = "$app_pid" ] && return
+    wait "$app_pid" 2>/dev/null
+    app_code=$?
+    reaped=$app_pid
+}
 wait_exit() {
     code=running
     [ -n "$app_pid" ] || return
-    if wait_until "$1" app_gone; then
-        wait "$app_pid" 2>/dev/null
-        code=$?
+    # Read by wait_guard: this end is awaited.
+    local exit_awaited=yes
+    if [ "$reaped" = "$app_pid" ] || wait_until "$1" app_gone; then
+        reap
+        code=$app_code
+        [ "$code" != 0 ] || app_released=$app_pid
     fi
+}
+
+# How an exit code came: a signal's (above 128) named.
+ended_with() {
+    if [ "$1" -gt 128 ] && [ "$1" -lt 160 ]; then
+        echo "by signal $(kill -l "$1" 2>/dev/null || echo $(($1 - 128)))"
+    else
+        echo "with code $1"
+    fi
+}
+
+lifelines=()
+must_live() { lifelines+=("$1" "$2"); }
+
+wait_guard() {
+    local i
+    for ((i = 0; i < ${#lifelines[@]}; i += 2)); do
+        kill -0 "${lifelines[i]}" 2>/dev/null || { give_up "${lifelines[i + 1]} has ended"; return; }
+    done
+    # An end that wait_exit saw with another code than 0 (a kill, a crash)
+    # gives up too, once something else is awaited.
+    [ -z "${exit_awaited:-}" ] && [ -n "$app_pid" ] && [ "$app_released" != "$app_pid" ] && app_gone || return 0
+    reap
+    give_up "the program ended $(ended_with "$app_code") while the checks still ran"
 }
 
 # program_stop: ends the program where it still runs.
 program_stop() {
     wait_exit 0
-    [ "$code" = running ] || return 0
-    kill "$app_pid" 2>/dev/null
-    wait_exit 15
+    if [ "$code" = running ]; then
+        kill "$app_pid" 2>/dev/null
+        wait_exit 15
+    fi
+    app_released=$app_pid
 }
 
 window_shown() { window=$(find_window '^Quorvane by Marbeck$') && [ -n "$window" ]; }
@@ -47,8 +92,10 @@ window_shown() { window=$(find_window '^Quorvane by Marbeck$') && [ -n "$window"
 # profile may give a slower start (an emulated machine's) more: start_seconds.
 start_app() {
     window=
+    [ -z "$given_up" ] || { fail "a new start: not made"; return 1; }
     program_start "$@"
-    wait_until "$start_seconds" window_shown || { fail "no window appeared within $start_seconds s"; return 1; }
+    wait_until "$start_seconds" window_shown ||
+        { fail "no window appeared$([ -n "$given_up" ] || echo " within $start_seconds s")"; return 1; }
 }
 
 # fresh_window: the program as it starts, for a check that must not inherit
@@ -80,8 +127,11 @@ shows() {
 }
 
 expect() {
+    seen_status=
     if wait_until "${5:-20}" shows "$2" "$3" "$4" && [ "$seen_status" = 0 ]; then
         pass "$1" "$2 $3 is $(shown "$seen")"
+    elif [ -n "$given_up" ]; then
+        fail "$1: not awaited$([ "$seen_status" = 0 ] && echo ", $2 $3 last read as $(shown "$seen")")"
     elif [ "$seen_status" = 0 ]; then
         fail "$1: $2 $3 is $(shown "$seen"), expected $(shown "$4")"
     else
@@ -102,6 +152,9 @@ expect_clipboard() {
     if wait_until "${3:-10}" clipboard_holds "$seen_file" "$expected"; then
         rm -f "$expected" "$seen_file"
         pass "$1" "the clipboard holds $(shown "$2")"
+    elif [ -n "$given_up" ]; then
+        rm -f "$expected" "$seen_file"
+        fail "$1: not awaited"
     else
         fail "$1: the clipboard holds $(shown "$(head -c 200 "$seen_file")") ($(wc -c <"$seen_file") bytes; kept in $seen_file), expected $(shown "$2")"
     fi
@@ -122,9 +175,14 @@ rows_hold() {
 expect_rows() {
     local table description row name value got
     table=$(cat)
+    rows_report=
     wait_until "${3:-20}" rows_hold "$2" "$table"
     while IFS='|' read -r description row name value; do
         got=$(field "$rows_report" "$row" "$name" 2>&1)
+        if [ -n "$given_up" ] && [ -z "$rows_report" ]; then
+            fail "$1: $description: not awaited"
+            continue
+        fi
         [ "$got" = "$value" ] && pass "$1: $description" "$row $name is $(shown "$got")" ||
             fail "$1: $description: $row $name is $(shown "$got"), expected $(shown "$value")"
     done <<<"$table"

@@ -40,5 +40,6 @@ frame() {
 screenshot() {
     local x y w h
     read -r x y w h < <(frame)
-    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$1" && pass "screenshot" "$1"
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$1" && pass "screenshot" "$1" ||
+        fail "screenshot: import could not take ${w}x${h}+${x}+${y} of the screen"
 }

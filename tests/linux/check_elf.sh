@@ -59,7 +59,7 @@ for entry in json.load(open(commands)):
     print(os.path.join(entry["directory"], output), f"{stack} _FORTIFY_SOURCE={fortify} {optimise}{branch}")
 PY
 ) || exit 1
-[ -n "$objects" ] || { echo "FAILED: no objects of $* in $commands"; exit 1; }
+[ -n "$objects" ] || { fail "no objects of $* in $commands"; checks_done; }
 while read -r object options; do
     check "stack protector, fortified calls, optimised as they need$([ "$machine" = AArch64 ] &&
         echo ', branch protection') ($(basename "$object"))" "$options" "$options_expected"

@@ -12,7 +12,7 @@ arch=${4:?Debian architecture}
 source "$(dirname "$0")/../harness/checks.sh"
 # shellcheck source=../linux/appstream.sh
 source "$(dirname "$0")/../linux/appstream.sh"
-[ -f "$deb" ] || { echo "FAILED: no package $deb"; exit 1; }
+[ -f "$deb" ] || { fail "no package $deb"; checks_done; }
 root=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-deb.XXXXXX")
 trap 'rm -rf "$root"' EXIT
 

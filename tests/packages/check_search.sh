@@ -11,7 +11,7 @@ deb=${1:?package}
 app_id=${2:?application id}
 # shellcheck source=../harness/checks.sh
 source "$(dirname "$0")/../harness/checks.sh"
-[ -f "$deb" ] || { echo "FAILED: no package $deb"; exit 1; }
+[ -f "$deb" ] || { fail "no package $deb"; checks_done; }
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-search.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 dpkg -x "$deb" "$scratch/root" || exit 1
@@ -39,7 +39,7 @@ results=$(HOME=$scratch/home XDG_CACHE_HOME=$scratch/home LC_ALL=C.UTF-8 \
     unshare --mount --propagation private "${as_root[@]}" \
     bash -c "scratch=$(printf %q "$scratch"); $(declare -f search_all); search_all \"\$@\"" \
     search "${found[@]}" "${not_found[@]}") ||
-    { echo "FAILED: could not search in a private mount namespace"; exit 1; }
+    { fail "could not search in a private mount namespace"; checks_done; }
 
 result_of() { awk -F '\t' -v w="$1" '$1 == w {print $2}' <<<"$results"; }
 for word in "${found[@]}"; do

@@ -7,7 +7,7 @@ zip=${1:?zip}
 built=${2:?the built web folder}
 # shellcheck source=../harness/checks.sh
 source "$(dirname "$0")/../harness/checks.sh"
-[ -f "$zip" ] || { echo "FAILED: no package $zip"; exit 1; }
+[ -f "$zip" ] || { fail "no package $zip"; checks_done; }
 dir=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-zip.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 folder=$(basename "$zip" .zip)

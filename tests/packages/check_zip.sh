@@ -9,7 +9,7 @@ format=${3:?pei-x86-64 or pei-i386}
 version=${4:?version}
 # shellcheck source=../harness/checks.sh
 source "$(dirname "$0")/../harness/checks.sh"
-[ -f "$zip" ] || { echo "FAILED: no package $zip"; exit 1; }
+[ -f "$zip" ] || { fail "no package $zip"; checks_done; }
 dir=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-zip.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 folder=$(basename "$zip" .zip)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Prints the state of the running Quorvane window as a screen reader sees
 it, through AT-SPI: one line per control, of named fields, UTF-8 (as
-tests/fields.sh reads them):
+tests/harness/fields.sh reads them):
   control=NAME  enabled=0|1  focused=0|1  selection_start=N  selection_end=N  text=TEXT
 Controls are known by their accessible names, so a control that lost its
 name drops out. Exits 1 when no such window exists.

@@ -34,7 +34,7 @@ mkdir -p "$copy"
 # The one place the version is written, and the release's notes.
 old=$(sed -n 's/^project(quorvane VERSION \([^ ]*\) .*/\1/p' "$copy/CMakeLists.txt")
 check "project()'s version, read" "$old" '[0-9]+(\.[0-9]+){1,3}'
-[ "$old" != "$version" ] || { echo "FAILED: the project is already at $version"; exit 1; }
+[ "$old" != "$version" ] || { fail "the project is already at $version"; checks_done; }
 sed -i "s/^project(quorvane VERSION $old /project(quorvane VERSION $version /" "$copy/CMakeLists.txt"
 cp "$copy/CHANGELOG.md" "$scratch/CHANGELOG.without"
 awk -v heading="## $version — $released" -v note="- $note" \
@@ -47,8 +47,8 @@ run() {  # runs a step, showing its output only when it fails
     shift
     if ! "$@" >>"$log" 2>&1; then
         tail -n 30 "$log"
-        echo "FAILED: $what"
-        exit 1
+        fail "$what"
+        checks_done
     fi
 }
 on() { [ "${given[$1]}" = ON ] && echo ON || echo OFF; }

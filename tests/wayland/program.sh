@@ -82,13 +82,13 @@ screenshot() {
     report=$(windows)
     "${run_as[@]}" grim -g "$(field "$report" "$window" frame_x),$(field "$report" "$window" frame_y) $(
         field "$report" "$window" frame_width)x$(field "$report" "$window" frame_height)" - >"$1" &&
-        pass "screenshot" "$1"
+        pass "screenshot" "$1" || fail "screenshot: grim could not take window $window"
 }
 
 has_focus() { [ "$(fact focused)" = 1 ]; }
 expect_active() {
     wait_until 5 has_focus && pass "$1" "sway's focus is on $window" ||
-        fail "$1: sway's focus is on $(windows | grep -P '\tfocused=1\t' | cut -f 1)"
+        fail "$1: sway's focus is on $(rows "$(windows | grep -P '\tfocused=1(\t|$)')")"
 }
 
 check_frame() {

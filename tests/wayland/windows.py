@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Reads sway's tree (swaymsg -t get_tree) on standard input and prints one
-line per window, of named fields (as tests/fields.sh reads them):
+line per window, of named fields (as tests/harness/fields.sh reads them):
   id  pid  focused  type  app_id  client_x  client_y  client_width  client_height
   frame_x  frame_y  frame_width  frame_height  title
 The client area is where the program draws, in output pixels; the frame

@@ -2,8 +2,8 @@
 """Prints what a screen reader reads of the page, through AT-SPI, from the
 browser window whose title holds the page's:
   atspi.py controls   one line per control, of named fields (as
-                      tests/fields.sh reads them): control, role, enabled,
-                      focused, read_only, access_key, text
+                      tests/harness/fields.sh reads them): control, role,
+                      enabled, focused, read_only, editable, access_key, text
   atspi.py question   the open dialog: a line with its name (dialog) and
                       description, then one per button: button, focused
   atspi.py texts      the page's texts, one a line
@@ -44,13 +44,6 @@ def access_key(node):
     return ""
 
 
-def read_only(node):
-    # Firefox marks a read-only field by leaving out EDITABLE, not with READ_ONLY.
-    states = node.getState()
-    return int(states.contains(pyatspi.STATE_READ_ONLY) or (
-        node.getRole() == pyatspi.ROLE_ENTRY and not states.contains(pyatspi.STATE_EDITABLE)))
-
-
 def role(node):
     """The role, as AT-SPI's enumeration names it (push button, entry):
     the role's own name in words changes between versions (2.56 says
@@ -66,7 +59,8 @@ def controls(page):
         text = control.queryText().getText(0, -1) if field else control.name
         yield probe.row(control=probe.CONTROLS[control.name], role=role(control),
                         enabled=has(control, pyatspi.STATE_ENABLED), focused=has(control, pyatspi.STATE_FOCUSED),
-                        read_only=read_only(control), access_key=access_key(control), text=text)
+                        read_only=has(control, pyatspi.STATE_READ_ONLY),
+                        editable=has(control, pyatspi.STATE_EDITABLE), access_key=access_key(control), text=text)
 
 
 def question(page):

@@ -23,6 +23,9 @@ import urllib.request
 
 import websocket
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+from checks import wait_until  # noqa: E402
+
 
 def endpoint(user_data_dir):
     with open(f"{user_data_dir}/DevToolsActivePort", encoding="utf-8") as file:
@@ -62,14 +65,8 @@ def reloaded(reload, holds, ready):
     # Set in the old page: the page that lacks it is the new one.
     holds("(window.quorvaneStale = true)")
     reload()
-    for _ in range(150):
-        time.sleep(0.2)
-        try:
-            if holds(f"!window.quorvaneStale && ({ready})"):
-                return True
-        except RuntimeError:  # no page to ask while it is being replaced
-            pass
-    return False
+    # No page to ask while it is being replaced: a RuntimeError.
+    return bool(wait_until(30, lambda: holds(f"!window.quorvaneStale && ({ready})"), ignoring=RuntimeError))
 
 
 def run(main):

@@ -10,11 +10,16 @@ here=$(dirname "${BASH_SOURCE[0]}")
 wasm_simd=on
 touch_screen="Chromium's, through the DevTools protocol"
 
+# The page side's arguments come first; this profile's option is read by
+# its name, wherever it stands.
 profile_setup() {
-    if [ "${3:-}" = --no-simd ]; then
-        wasm_simd=off
-        run_name+=-no-simd
-    fi
+    local option
+    for option in "$@"; do
+        if [ "$option" = --no-simd ]; then
+            wasm_simd=off
+            run_name+=-no-simd
+        fi
+    done
 }
 
 browser_start() {

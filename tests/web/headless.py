@@ -8,12 +8,11 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 import cdp  # noqa: E402
-from checks import done  # noqa: E402
+from checks import done, wait_until  # noqa: E402
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -57,17 +56,18 @@ def start_chromium(profile, *switches):
          "--disable-sync", "--disable-features=BackForwardCache", *switches,
          "--remote-debugging-port=0", f"--user-data-dir={profile}", "about:blank"],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(300):
-        if os.path.exists(f"{profile}/DevToolsActivePort"):
-            try:
-                host = cdp.endpoint(profile)
-                session = cdp.Session(cdp.page_target(host)["webSocketDebuggerUrl"])
-                session.call("Page.enable")
-                return process, session
-            except (OSError, LookupError, ValueError):
-                pass
-        time.sleep(0.1)
-    raise SystemExit("Chromium gave no DevTools endpoint")
+
+    def connected():
+        session = cdp.Session(cdp.page_target(cdp.endpoint(profile))["webSocketDebuggerUrl"])
+        session.call("Page.enable")
+        return session
+
+    # Until Chromium has written its port and listens: no file, a refused
+    # connection, a port half written.
+    session = wait_until(30, connected, ignoring=(OSError, LookupError, ValueError))
+    if not session:
+        raise SystemExit("Chromium gave no DevTools endpoint")
+    return process, session
 
 
 def stop_chromium(process):
@@ -84,16 +84,16 @@ def evaluate(session, expression):
 
 def wait_for(session, expression, seconds=30):
     """Polls until the expression gives true; answers whether it did."""
-    for _ in range(seconds * 5):
+    def holds():
         try:
-            if evaluate(session, expression) is True:
-                return True
+            return evaluate(session, expression) is True
         except RuntimeError as error:
             # Between two documents the old one's context is gone.
             if not any(word in str(error) for word in ("context", "navigated")):
                 raise
-        time.sleep(0.2)
-    return False
+            return False
+
+    return bool(wait_until(seconds, holds))
 
 
 # Chromium answers a navigation or a reload before the new document

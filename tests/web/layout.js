@@ -1,6 +1,6 @@
 // Where the page placed the window and its controls, in CSS pixels,
 // evaluated in the page by a browser's automation protocol, a line each of
-// named fields (tests/fields.sh):
+// named fields (tests/harness/fields.sh):
 //   control=viewport  width=W  height=H  zoom=Z
 //   control=frmVorbix  left=X  top=Y  width=W  height=H   (in the viewport)
 //   control=NAME  left=X  top=Y  width=W  height=H        (in the form), one per control

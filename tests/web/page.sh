@@ -22,7 +22,6 @@ title_prefix=
 title_suffix=
 browser_helpers=
 wasm_simd=
-field_limit=
 offline_unchecked=
 unfocused_copy=
 touch_screen=
@@ -125,20 +124,20 @@ expect_active() {
     fi
 }
 
-# The control table as the build wrote it, each control's line (name kind
-# left top width height, in twips); fails unless it holds every control its
-# window's line counts.
-table_rows() {
-    local table count name lines=
-    table=$(cat "$controls_table") || return 1
-    count=$(field "$table" frmVorbix controls) || return 1
-    for name in $(rows "$table" | tail -n +2); do
-        lines+="$name $(field "$table" "$name" kind) $(field "$table" "$name" left) $(field "$table" "$name" top)"
-        lines+=" $(field "$table" "$name" width) $(field "$table" "$name" height)"$'\n'
-    done
-    printf '%s' "$lines"
-    [ "$(grep -c . <<<"$lines")" = "$count" ]
+# table_controls TABLE: the controls of the control table as the build
+# wrote it, a name a line; fails unless it holds every control its window's
+# line counts.
+table_controls() {
+    local count names
+    count=$(field "$1" frmVorbix controls) || return 1
+    names=$(rows "$1" | tail -n +2)
+    printf '%s\n' "$names"
+    [ "$(grep -c . <<<"$names")" = "$count" ]
 }
+
+# table_px TABLE CONTROL FIELD: the control's FIELD, in twips in the
+# table, in CSS pixels (15 twips to one).
+table_px() { echo $(($(field "$1" "$2" "$3") / 15)); }
 
 check_frame() {
     page_holds "document.readyState === 'complete' && $page_running" ||
@@ -157,7 +156,7 @@ check_frame() {
     check "with WebAssembly SIMD $simd, the page runs $expected.HASH.wasm" "$loaded" "$expected\.[0-9a-f]{16}\.wasm"
     check_is "the page's title is the window's" "$(page_eval document.title)" "Quorvane by Marbeck"
     # The form and each control where the table puts them, at 15 twips to a CSS pixel.
-    local placed rows_read name kind left top width height seen expected
+    local placed table names name seen expected
     placed=$(page_eval "$(cat "$web_tests/layout.js")")
     check_is "at 100 % zoom" "$(field "$placed" viewport zoom)" 1
     width=$(field "$placed" viewport width) height=$(field "$placed" viewport height)
@@ -166,20 +165,22 @@ check_frame() {
     check_is "the form centred in the ${width} x ${height} viewport" \
         "$(field "$placed" frmVorbix left),$(field "$placed" frmVorbix top)" \
         "$(awk -v w="$width" -v h="$height" 'BEGIN { print (w - 305) / 2 "," (h - 122) / 2 }')"
-    rows_read=$(table_rows) || fail "the control table $controls_table lacks controls: it has $(rows "$(cat "$controls_table")" | paste -sd ' ')"
+    table=$(cat "$controls_table")
+    names=$(table_controls "$table") || fail "the control table $controls_table lacks controls: it has $(rows "$table" | paste -sd ' ')"
     check_is "the page's controls are the table's" "$(rows "$placed" | tail -n +3 | sort | paste -sd ' ')" \
-        "$(cut -d ' ' -f 1 <<<"$rows_read" | sort | paste -sd ' ')"
-    while read -r name kind left top width height; do
+        "$(sort <<<"$names" | paste -sd ' ')"
+    for name in $names; do
         seen="$(field "$placed" "$name" left 2>&1) $(field "$placed" "$name" top 2>&1)"
         seen+=" $(field "$placed" "$name" width 2>&1) $(field "$placed" "$name" height 2>&1)"
-        expected="$((left / 15)) $((top / 15)) $((width / 15)) $((height / 15))"
+        expected="$(table_px "$table" "$name" left) $(table_px "$table" "$name" top)"
+        expected+=" $(table_px "$table" "$name" width) $(table_px "$table" "$name" height)"
         # Today's fonts are wider than the layout was drawn for: a label may
         # grow to the right, never shrink.
-        if [ "$kind" = Label ]; then
-            seen=$(awk -v least=$((width / 15)) '{ print $1, $2, ($3 >= least ? least : $3), $4 }' <<<"$seen")
+        if [ "$(field "$table" "$name" kind)" = Label ]; then
+            seen=$(awk -v least="$(table_px "$table" "$name" width)" '{ print $1, $2, ($3 >= least ? least : $3), $4 }' <<<"$seen")
         fi
         check_is "$name placed as the table says (left top width height)" "$seen" "$expected"
-    done <<<"$rows_read"
+    done
 }
 
 atspi() { /usr/bin/python3 "$web_tests/atspi.py" "$@"; }
@@ -225,12 +226,16 @@ cmdConvert announces its access key|cmdConvert|access_key|Alt+C
 cmdCopy announces its access key|cmdCopy|access_key|Alt+O
 cmdClear announces its access key|cmdClear|access_key|Alt+L
 cmdQuit announces its access key|cmdQuit|access_key|Alt+Q
-txtVorbix is read-only|txtVorbix|read_only|1
 txtType is not read-only|txtType|read_only|0
+txtType is editable|txtType|editable|1
 txtType has the focus at start|txtType|focused|1
 EOF
-        # Chromium gives a read-only field no enabled state, where Qt's is enabled.
-        note "AT-SPI's enabled state of the read-only result: $(field "$rows_report" txtVorbix enabled 2>&1)"
+        check_is "AT-SPI: txtVorbix is not editable" "$(field "$rows_report" txtVorbix editable 2>&1)" 0
+        expect_failure 'web-firefox' firefox_read_only "Firefox marks a read-only field only by leaving out the editable state"
+        check_is "AT-SPI: txtVorbix is read-only" "$(field "$rows_report" txtVorbix read_only 2>&1)" 1
+        expect_failure 'web-chromium(-no-simd)?' chromium_read_only_disabled \
+            "Chromium gives a read-only field no enabled state"
+        check_is "AT-SPI: the read-only txtVorbix is enabled, as Qt's" "$(field "$rows_report" txtVorbix enabled 2>&1)" 1
         ;;
     converted)
         expect_rows AT-SPI atspi_controls <<EOF
@@ -254,21 +259,21 @@ check_million() {
     # The window has its title before the page has made its controls.
     expect "the focus starts in the input for pasting" txtType focused 1
     keys ctrl+v
-    local kept=$million
-    if [ -n "$field_limit" ]; then
-        kept=${million:0:${field_limit%% *}}
-        skip field_limit "${field_limit#* }: the ${#million}-character text is checked cut there"
-    fi
+    # WebKit keeps at most 524,288 characters in a text field, typed, pasted
+    # or set by the page: there that is the paste's end, awaited too.
+    local webkit_limit=524288 kept
     # WebKitGTK takes many seconds over a paste of half a million characters
     # while a screen reader's bus listens to the page, and its driver's
     # questions time out meanwhile: on a loaded machine, over 90 s.
-    page_holds "document.getElementById('txtType').value.length === ${#kept}" 180 &&
-        pass "a ${#million}-character text pastes in" "${#kept} characters kept" ||
-        fail "pasted, the input holds $(page_eval "document.getElementById('txtType').value.length") characters, expected ${#kept}"
+    page_holds "[${#million}, $webkit_limit].includes(document.getElementById('txtType').value.length)" 180
+    kept=$(page_eval "document.getElementById('txtType').value.length")
+    expect_failure web-webkit field_limit "WebKit keeps at most 524,288 characters in a text field"
+    check_is "a ${#million}-character text pastes in whole (characters the input holds)" "$kept" "${#million}"
+    [[ "$kept" =~ ^[0-9]+$ ]] || kept=0
     keys alt+c alt+o
     # And over 10 s to convert and copy them.
-    expect_clipboard "and is copied out converted, whole" \
-        "$(printf '%s' "$kept" | tr 'aAeEgGiIloOrRsStT' '44336611L00225577')" 120
+    expect_clipboard "and what the input holds is copied out converted, whole ($kept characters)" \
+        "$(printf '%s' "${million:0:kept}" | tr 'aAeEgGiIloOrRsStT' '44336611L00225577')" 120
 }
 
 # refused_copy_click: clicks Copy as the browser refuses it the clipboard:
@@ -499,7 +504,8 @@ check_ended_in_tab() {
         "$(page_eval "[document.querySelectorAll('input, button, dialog, [tabindex]:not([tabindex=\"-1\"])').length, \
         [document.body, document.getElementById('ended')].includes(document.activeElement),
         document.body.innerText.trim()].join('|')")" "0|true|Quorvane has ended. You can close this tab."
-    import -window root "$shots/$run_name-ended.png" && pass "screenshot" "$shots/$run_name-ended.png"
+    import -window root "$shots/$run_name-ended.png" && pass "screenshot" "$shots/$run_name-ended.png" ||
+        fail "screenshot: import could not take the screen"
     program_stop
 }
 

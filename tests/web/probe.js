@@ -1,6 +1,6 @@
 // The page's controls as the test reads them, evaluated in the page by a
 // browser's automation protocol: one line per field and button, of named
-// fields, as the desktop programs' probes print them (tests/fields.sh):
+// fields, as the desktop programs' probes print them (tests/harness/fields.sh):
 //   control=NAME  enabled=0|1  focused=0|1  selection_start=N  selection_end=N  text=TEXT
 // Focused means the control has the focus and the page has the keyboard.
 // Nothing is printed once the window has gone from the page.

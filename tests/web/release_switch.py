@@ -19,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
-from checks import check, done  # noqa: E402
+from checks import check, done, wait_until  # noqa: E402
 from headless import (ACTIVE, CACHES, CONVERTED, RUNNING, WORKS, evaluate, reload, serve,  # noqa: E402
                       start_chromium, stop, stop_chromium, visit, wait_for)
 
@@ -120,12 +120,13 @@ def with_service_worker(work, built, b, files_a, files_b):
 
         # No page of the old release open: the new one takes over, as soon
         # as the browser has seen the last one go.
-        for _ in range(10):
+        def revisited():
             visit(session, "about:blank")
             time.sleep(1)
             visit(session, server.url)
-            if evaluate(session, "navigator.serviceWorker.getRegistration().then((r) => !r.waiting)"):
-                break
+            return evaluate(session, "navigator.serviceWorker.getRegistration().then((r) => !r.waiting)")
+
+        wait_until(20, revisited)
         check_one_release("the next visit", session, files_a, files_b, "B")
         check("only the new release's cache is left",
               wait_for(session, f"{CACHES}.then((names) => names === {release_b!r})") and release_b, release_b)

@@ -41,9 +41,6 @@ browser_start() {
 
 page_eval() { /usr/bin/python3 "$here/webkit_driver.py" "$browser_dir" eval "$1"; }
 
-# WebKit keeps at most 524,288 characters in a text field, typed, pasted or
-# set by the page.
-field_limit="524288 WebKit keeps at most 524,288 characters in a text field"
 # MiniBrowser under automation keeps no website data between runs, so no
 # service worker is there for a second start.
 offline_unchecked="MiniBrowser under automation keeps no website data between runs"

@@ -10,10 +10,13 @@ about the page it shows, from outside as a test sees it:
                                             (awaited when it is a promise)
 The session is written to DIR/webdriver. Exits 1 when nothing answers."""
 import json
+import os
 import sys
-import time
 import urllib.error
 import urllib.request
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+from checks import wait_until  # noqa: E402
 
 
 def call(base, method, path, body=None, timeout=30):
@@ -35,18 +38,18 @@ def attach(state, port):
     # for: making a session opens a window, which took over 5 s on a loaded
     # machine, and a second request then found the browser taken by the
     # first (the session's blank window stayed open, and no page was read).
-    deadline = time.monotonic() + 60
-    while True:
+    def started():
         try:
-            session = call(base, "POST", "/session", {"capabilities": {}}, timeout=120)["sessionId"]
-            break
+            return call(base, "POST", "/session", {"capabilities": {}}, timeout=120)["sessionId"]
         except (urllib.error.URLError, ConnectionError, RuntimeError) as error:
             # urllib gives a refused connection as a URLError; a timeout is not retried.
             if isinstance(error, urllib.error.URLError) and not isinstance(error.reason, ConnectionError):
                 raise
-            if time.monotonic() > deadline:
-                raise RuntimeError("the driver reached no browser") from None
-            time.sleep(0.2)
+            return None
+
+    session = wait_until(60, started)
+    if not session:
+        raise RuntimeError("the driver reached no browser")
     base += f"/session/{session}"
     # A session starts in a window of its own, beside the test's.
     call(base, "DELETE", "/window")

@@ -1,6 +1,6 @@
 // Prints the state of the running Quorvane window, seen from another
-// process: one line per control, of named fields, UTF-8 (as tests/fields.sh
-// reads them):
+// process: one line per control, of named fields, UTF-8 (as
+// tests/harness/fields.sh reads them):
 //   control=NAME  enabled=0|1  focused=0|1  selection_start=N  selection_end=N  text=TEXT
 // With the argument "msaa", what a screen reader reads of each control
 // through Microsoft Active Accessibility instead: control, then accName,

@@ -24,6 +24,7 @@ profile_setup() {
     # The first start in the guest brings up Wine's services too, under emulation.
     start_seconds=120
     coproc probe_server { "$wine" "$build/tests/win32/probe.exe" serve 2>/dev/null; }
+    must_live "$probe_server_PID" "probe.exe, which alone reads the window in the guest,"
     # Copies of the coprocess's ends, which bash would close in the subshells
     # (pipelines) that read the window.
     exec {probe_requests}>&"${probe_server[1]}" {probe_reports}<&"${probe_server[0]}"
@@ -61,7 +62,7 @@ wine_frame() {
 
 check_frame() {
     # Nothing but the program activates it here; give it the keyboard.
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
     # The client area is the program's; the frame around it is Wine's, whose
     # caption grows between versions (Wine 8's 311 x 144 tool frame, Wine
     # 10's 311 x 146), so the frame's size is told, and the window must be
@@ -77,7 +78,7 @@ check_frame() {
 
 close_window() {
     closed_by="the close control"
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
     # The close control sits at the right end of the caption (16 pixels high
     # in Wine 8, 18 in Wine 10).
     local left top width height
@@ -109,12 +110,13 @@ txtVorbix is read-only|txtVorbix|read_only|1
 txtType is not read-only|txtType|read_only|0
 txtType has the focus at start|txtType|focused|1
 EOF
-        # Wine 8's oleacc gives buttons the generic client role, where
-        # Windows says push button (43): not checked.
-        local report control
-        report=$(msaa_report 2>/dev/null | tr -d '\r')
-        note "MSAA roles of the buttons: $(for control in cmdConvert cmdCopy cmdClear cmdQuit; do
-            printf '%s %s ' "$control" "$(field "$report" "$control" role 2>&1)"; done)"
+        local control roles=
+        for control in cmdConvert cmdCopy cmdClear cmdQuit; do
+            roles+="$control $(field "$rows_report" "$control" role 2>&1) "
+        done
+        expect_failure 'wine(-installed)?|vm' msaa_button_role "Wine's oleacc gives a button the generic client role"
+        check_is "the buttons' role is push button (43)" "$roles" \
+            "cmdConvert 43 cmdCopy 43 cmdClear 43 cmdQuit 43 "
         ;;
     converted)
         expect_rows MSAA msaa_report <<EOF
