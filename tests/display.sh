@@ -14,12 +14,21 @@ display_start() {
     setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" \
         >"$dir/xvfb.log" 2>&1 </dev/null &
     echo $! >"$dir/xvfb.pid"
-    wait_until 10 test -s "$dir/display"
+    # Each wait is its own test under `set -e` too: a bare wait that ran out
+    # ended the 32-bit guest's job there, saying nothing. In that guest,
+    # emulated on a busy machine, Xvfb may take well over 10 s to start.
+    local started=$SECONDS
+    if ! wait_until 60 test -s "$dir/display"; then
+        fail "Xvfb did not start within 60 s: $(tail -n 5 "$dir/xvfb.log" | paste -sd ' ')"
+        return 1
+    fi
     display=$(head -n 1 "$dir/display")
-    [ -n "$display" ] || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; return 1; }
     export DISPLAY=":$display"
-    wait_until 10 eval 'xdpyinfo >/dev/null 2>&1' ||
-        { echo "Xvfb did not answer" >&2; cat "$dir/xvfb.log" >&2; return 1; }
+    if ! wait_until 60 eval 'xdpyinfo >/dev/null 2>&1'; then
+        fail "Xvfb on $DISPLAY did not answer within 60 s: $(tail -n 5 "$dir/xvfb.log" | paste -sd ' ')"
+        return 1
+    fi
+    [ $((SECONDS - started)) -lt 10 ] || note "Xvfb took $((SECONDS - started)) s to answer"
     echo "export DISPLAY=$DISPLAY" >"$dir/env"
 }
 

@@ -102,7 +102,7 @@ run)
     job=${1:?job folder}
     shift
     rm -f "$job/wineboot.log"
-    display_start /tmp/display
+    display_start /tmp/display || exit 1
     set +e
     export WINEDEBUG=-all,err+all
     make_prefix "$job/wineboot.log" || exit 1
