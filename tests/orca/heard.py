@@ -4,7 +4,7 @@ said what it must:
   heard.py LOG STEPS [--once WORDS FIRST..LAST]... [--echoed STEP TEXT]... [--focus STEP ROLE NAME]... < EXPECTED
 STEPS holds a line per step, "HH:MM:SS.micro NAME", in order: the words said
 from that time until the next step's are the step's. EXPECTED holds a line
-per utterance, "STEP<TAB>words": each step's must come in that order (others
+per utterance, of named fields "step=STEP<TAB>says=WORDS": each step's must come in that order (others
 may come between them), each the whole of an utterance (a full stop Orca
 adds at the end does not count), but that "..." at either end of the words
 stands for whatever Orca says there, as "...Quorvane by Marbeck..." for an
@@ -165,8 +165,8 @@ def main():
     expected = collections.OrderedDict()
     for line in sys.stdin:
         if line.strip():
-            name, words = line.rstrip("\n").split("\t", 1)
-            expected.setdefault(name, []).append(words)
+            row = dict(field.split("=", 1) for field in line.rstrip("\n").split("\t"))
+            expected.setdefault(row["step"], []).append(row["says"])
     for name in heard:
         print(f"info: {name}: " + ", ".join(f'"{w}"' for w in words_of(heard, name)))
     for name, words in expected.items():

@@ -185,28 +185,35 @@ at_start=()
 run_checks /usr/bin/python3 "$walk_dir/heard.py" "$log" "$steps" --echoed typed 'Great Success' \
     --once "$question" alt+q..no --once "$question" alt+q-again..yes "${at_start[@]}" \
     < <(awk -F'\t' -v engine="$engine" -v show="$show" -v older="$older" -v button="$button" -v era="$era" '
-        $1 == "all" || $1 == engine || $1 == show || $1 == older || $1 == engine era {
-            sub(/push button/, button, $3); print $2 "\t" $3 }' <<'EXPECTED'
-qt43	start	...Quorvane by Marbeck...
-qt	start	Type Here:...
-qt	alt+c	Copy push button. + 62347 5ucc355
-web43	alt+c	Copy push button. + 62347 5ucc355
-web48	alt+c	Copy push button. + Alt+O 62347 5ucc355
-qt43	alt+c	selected
-qt	alt+q	alert Sure?
-qt	alt+q	Are you sure you want to quit?
-qt	alt+q	Yes push button.
-web	alt+q	Yes push button.
-web	alt+q	Sure? Are you sure you want to quit?
-all	tab	No push button.
-qt43	no	Quorvane by Marbeck.
-all	no	Quit push button.
-qt	alt+q-again	alert Sure?
-qt	alt+q-again	Are you sure you want to quit?
-qt	alt+q-again	Yes push button.
-web	alt+q-again	Yes push button.
-web	alt+q-again	Sure? Are you sure you want to quit?
-tab	yes	...Quorvane has ended...
+        {
+            delete field
+            for (i = 1; i <= NF; i++) field[substr($i, 1, index($i, "=") - 1)] = substr($i, index($i, "=") + 1)
+            runs = field["runs"]
+            if (!(runs == "all" || runs == engine || runs == show || runs == older || runs == engine era)) next
+            says = field["says"]
+            sub(/push button/, button, says)
+            print "step=" field["step"] "\tsays=" says
+        }' <<'EXPECTED'
+runs=qt43	step=start	says=...Quorvane by Marbeck...
+runs=qt	step=start	says=Type Here:...
+runs=qt	step=alt+c	says=Copy push button. + 62347 5ucc355
+runs=web43	step=alt+c	says=Copy push button. + 62347 5ucc355
+runs=web48	step=alt+c	says=Copy push button. + Alt+O 62347 5ucc355
+runs=qt43	step=alt+c	says=selected
+runs=qt	step=alt+q	says=alert Sure?
+runs=qt	step=alt+q	says=Are you sure you want to quit?
+runs=qt	step=alt+q	says=Yes push button.
+runs=web	step=alt+q	says=Yes push button.
+runs=web	step=alt+q	says=Sure? Are you sure you want to quit?
+runs=all	step=tab	says=No push button.
+runs=qt43	step=no	says=Quorvane by Marbeck.
+runs=all	step=no	says=Quit push button.
+runs=qt	step=alt+q-again	says=alert Sure?
+runs=qt	step=alt+q-again	says=Are you sure you want to quit?
+runs=qt	step=alt+q-again	says=Yes push button.
+runs=web	step=alt+q-again	says=Yes push button.
+runs=web	step=alt+q-again	says=Sure? Are you sure you want to quit?
+runs=tab	step=yes	says=...Quorvane has ended...
 EXPECTED
 )
 checks_done
