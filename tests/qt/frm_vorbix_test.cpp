@@ -155,6 +155,7 @@ private:
     WindowState State() const;
 
     // Keys go to whichever window has the keyboard, as a user's do.
+    void AwaitKeyboard();
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void Type(const QString& text);
     void Click(ControlId id, QPoint at = {});
@@ -197,7 +198,18 @@ WindowState FrmVorbixTest::State() const {
             Focus()};
 }
 
+// A window manager may move the keyboard once more after a window was
+// activated and its field focused (seen under openbox on a loaded machine:
+// a widget-less moment that took the first typed keys). A user's key goes
+// where the focus is shown, so each key waits until a widget has it; the
+// events already queued are taken in first, as the key's own delivery would.
+void FrmVorbixTest::AwaitKeyboard() {
+    QCoreApplication::processEvents();
+    QTRY_VERIFY2(QGuiApplication::focusWindow() && QApplication::focusWidget(), "no widget has the keyboard");
+}
+
 void FrmVorbixTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    AwaitKeyboard();
     QWindow* window = QGuiApplication::focusWindow();
     QVERIFY2(window, "no window has the keyboard");
     if (key > 0x7F && key < Qt::Key_Escape) {
@@ -211,6 +223,7 @@ void FrmVorbixTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 void FrmVorbixTest::Type(const QString& text) {
     const QString before = Text(ControlId::txtType);
     for (const QChar c : text) {
+        AwaitKeyboard();
         QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), Qt::Key(c.toUpper().unicode()),
                             QString(c), Qt::NoModifier);
     }
