@@ -24,7 +24,7 @@ source "$here/../harness/fields.sh"
 source "$here/../display.sh"
 # shellcheck source=../wine/env.sh
 source "$here/../wine/env.sh"
-[ -f "$msi" ] || { echo "FAILED: no package $msi"; exit 1; }
+[ -f "$msi" ] || { fail "the installer: no package $msi"; checks_done; }
 
 if [ "$arch" = x86_64 ]; then
     folder='C:/Program Files/Quorvane'
