@@ -90,8 +90,9 @@ the_same() {
     diff=$(changes "$1" "$2" | grep -vE "^([+-] ${engine}|none$)" | grep -vF '"InstallDate"=')
     echo "${diff:-none}"
 }
-# entries: the Quorvane lines of Wine's list of installed apps.
-entries() { "$wine" uninstaller --list 2>/dev/null | tr -d '\r' | grep -i quorvane; }
+# entries: the Quorvane lines of Wine's list of installed apps, which Wine 8
+# writes to standard output and Wine 10 to standard error.
+entries() { "$wine" uninstaller --list 2>&1 | tr -d '\r' | grep -i quorvane; }
 # entry_value STATE NAME: a value of the one entry's Uninstall key.
 entry_value() {
     grep -F "value $uninstall\\$product: \"$2\"=" "$scratch/$1" | sed 's/^[^=]*=//'

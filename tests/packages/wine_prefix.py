@@ -17,13 +17,15 @@ HIVES = {"system.reg": "HKLM", "user.reg": "HKCU", "userdef.reg": "HKU\\.Default
 
 
 # What Wine rewrites itself each time it starts, whatever runs: the devices
-# it finds, the network cards, the host's fonts.
-WINE_OWN = ("HKLM\\System\\CurrentControlSet\\Control\\Class\\",
-            "HKLM\\System\\CurrentControlSet\\Enum\\",
-            "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards",
-            "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts",
-            "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Fonts",
-            "HKCU\\Software\\Wine\\Fonts")
+# it finds (under CurrentControlSet in Wine 8, under the ControlSet001 it
+# links to in Wine 10), the network cards, the host's fonts.
+WINE_OWN = tuple(f"HKLM\\System\\{control_set}\\{devices}\\"
+                 for control_set in ("CurrentControlSet", "ControlSet001")
+                 for devices in ("Control\\Class", "Enum")) + (
+    "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards",
+    "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts",
+    "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Fonts",
+    "HKCU\\Software\\Wine\\Fonts")
 
 
 def registry_lines(path, hive):
