@@ -1,8 +1,9 @@
 # Run by CPack after each generator, with the packages it made in
 # CPACK_PACKAGE_FILES: takes out of each what says who packed it and how,
-# makes the source archive (the same bytes whichever generator makes it),
-# then lists every package in SHA256SUMS beside them, in the form
-# `sha256sum -c` reads, and signs that list where a key is named.
+# makes the source archive (the same bytes whichever generator makes it)
+# and the buildinfo (where and with what the release was built), then lists
+# every package in SHA256SUMS beside them, in the form `sha256sum -c` reads,
+# and signs that list where a key is named.
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   execute_process(COMMAND python3 ${CPACK_QUORVANE_SOURCE_DIR}/packaging/normalize_package.py
       ${package} ${CPACK_QUORVANE_SOURCE_DATE_EPOCH}
@@ -15,6 +16,12 @@ if(CPACK_QUORVANE_SOURCE_ARCHIVE)
       ${CPACK_QUORVANE_SOURCE_ARCHIVE}
     COMMAND_ERROR_IS_FATAL ANY)
   list(APPEND summed ${CPACK_QUORVANE_SOURCE_ARCHIVE})
+  set(buildinfo ${CPACK_PACKAGE_DIRECTORY}/quorvane-${CPACK_PACKAGE_VERSION}.buildinfo)
+  execute_process(COMMAND ${CPACK_QUORVANE_SOURCE_DIR}/packaging/buildinfo.sh
+      ${CPACK_QUORVANE_SOURCE_DIR} ${CPACK_PACKAGE_DIRECTORY} ${CPACK_PACKAGE_VERSION}
+      ${CPACK_QUORVANE_SOURCE_DATE_EPOCH} ${buildinfo}
+    COMMAND_ERROR_IS_FATAL ANY)
+  list(APPEND summed ${buildinfo})
 endif()
 
 # The generators run one after another: keep the lines of the others'

@@ -6,8 +6,19 @@
 #   run      build the native Linux program and open its window
 #   windows  build the 64-bit Windows program and open it under Wine
 #   web      build the web edition and serve it to the desktop's browser
+#   release  build the whole release (every program and package, signed
+#            where it is); no tests
+#   rebuild  that, and show where a rebuilt release differs
+#            (scripts/rebuild-release.sh)
 #   test     build everything and run every test (the default)
+# With --list first, prints the packages the purposes name, one a line, and
+# installs nothing (the release's buildinfo records their versions).
 set -euo pipefail
+list=no
+if [ "${1:-}" = --list ]; then
+    list=yes
+    shift
+fi
 [ $# -gt 0 ] || set -- test
 
 # Installed with what they recommend (packages) and without it
@@ -36,6 +47,28 @@ web_packages() {
     # language (its translations), em++ runs under Node.js, Python serves
     # the page and xdg-open hands it to the desktop's browser.
     without_recommends+=("${host_build[@]}" qt6-base-dev qt6-translations-l10n emscripten nodejs python3 xdg-utils)
+}
+
+release_packages() {
+    packages+=(
+        cmake g++ make dpkg-dev                        # host build; the .deb's dependencies (dpkg-shlibdeps)
+        g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix  # the Windows programs
+        qt6-base-dev qt6-base-dev-tools                # the Linux program, and the icons
+        qt6-translations-l10n                          # the question's words the page takes from Qt
+        wixl osslsigncode                              # the installers, and their signatures
+        python3 gzip tar                               # the packages rewritten, the source archive
+        emscripten nodejs                              # the web edition (em++ runs under Node.js)
+    )
+    if [ "$(dpkg --print-architecture)" != arm64 ]; then
+        # qemu only for the build to find: it runs the arm64 tests, not built here.
+        packages+=(g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64)
+        dpkg --print-foreign-architectures | grep -qx arm64 || add_arm64=yes
+    fi
+}
+
+rebuild_packages() {
+    release_packages
+    without_recommends+=(diffoscope-minimal)  # as in test_packages
 }
 
 test_packages() {
@@ -97,10 +130,14 @@ test_packages() {
 
 for purpose in "$@"; do
     case $purpose in
-        run | windows | web | test) "${purpose}_packages" ;;
-        *) echo "install-deps.sh: no such purpose: $purpose (run, windows, web or test)" >&2; exit 2 ;;
+        run | windows | web | release | rebuild | test) "${purpose}_packages" ;;
+        *) echo "install-deps.sh: no such purpose: $purpose (run, windows, web, release, rebuild or test)" >&2; exit 2 ;;
     esac
 done
+if [ "$list" = yes ]; then
+    printf '%s\n' "${packages[@]}" "${without_recommends[@]}" | LC_ALL=C sort -u
+    exit 0
+fi
 
 missing_of() {
     for package in "$@"; do
