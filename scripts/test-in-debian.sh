@@ -5,12 +5,11 @@
 # git and the project's own scripts bring.
 #   test-in-debian.sh RELEASE [COMMAND...]
 # RELEASE is 12 (bookworm) or 13 (trixie); COMMAND defaults to scripts/test.sh.
-# The first run of a release makes a pristine root and keeps it, as a tar,
-# in $QUORVANE_DEBIAN_CACHE (default /var/cache/quorvane-debian); every run
-# unpacks it anew under /var/tmp and removes it afterwards
-# (QUORVANE_DEBIAN_KEEP=1 keeps it, for a look inside, and
-# QUORVANE_DEBIAN_ROOT=FOLDER runs in such a kept root again, with its clone
-# and whatever it installed as they are).
+# The root is debian-root.sh's: a pristine root kept in
+# $QUORVANE_DEBIAN_CACHE, unpacked anew for each run under /var/tmp and
+# removed afterwards (QUORVANE_DEBIAN_KEEP=1 keeps it, for a look inside,
+# and QUORVANE_DEBIAN_ROOT=FOLDER runs in such a kept root again, with its
+# clone and whatever it installed as they are).
 # Needs root, for debootstrap, chroot and mounts.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
