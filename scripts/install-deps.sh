@@ -51,7 +51,7 @@ web_packages() {
 
 release_packages() {
     packages+=(
-        cmake g++ make dpkg-dev                        # host build; the .deb's dependencies (dpkg-shlibdeps)
+        cmake g++ make dpkg-dev file                   # host build; the .deb's dependencies (dpkg-shlibdeps, and CPack reads binaries with file)
         g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix  # the Windows programs
         qt6-base-dev qt6-base-dev-tools                # the Linux program, and the icons
         qt6-translations-l10n                          # the question's words the page takes from Qt

@@ -75,6 +75,7 @@ if [ "$here" = no ]; then
     source "$tools/scripts/debian-root.sh"
     debian_root_suite "${codename:-$release}" || exit 2
     debian_root_make
+    echo "in a fresh Debian $suite root, $root"
     mkdir -p "$root/root/release" "$root/root/tools/scripts" "$root/root/tools/packaging"
     for name in "${present[@]}" SHA256SUMS "$@"; do
         cp --parents "$name" "$root/root/release/"
@@ -85,9 +86,11 @@ if [ "$here" = no ]; then
     inner=$(printf ' %q' "$@")
     debian_root_run "set -e
         mkdir /root/source && tar -xzf /root/release/$archive -C /root/source
-        echo 'Installing what building the release needs'
+        echo 'installing what building the release needs'
+        started=\$(date +%s)
         /root/source/${archive%.tar.gz}/scripts/install-deps.sh rebuild >/root/install-deps.log 2>&1 ||
             { tail -n 30 /root/install-deps.log; exit 1; }
+        echo \"installed in \$((\$(date +%s) - started)) s\"
         exec /root/tools/scripts/rebuild-release.sh --here --jobs $jobs /root/release$inner"
     exit
 fi
