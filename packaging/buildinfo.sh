@@ -68,7 +68,7 @@ for cxx in g++ x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix aarch64-l
 done
 # Emscripten's LLVM, by the version its configuration adds to each tool's name.
 llvm=$(sed -nE "s/^LLVM_ADD_VERSION = '([0-9]+)'.*/-\1/p" /usr/share/emscripten/.emscripten 2>/dev/null || true)
-files+=(/usr/bin/{clang,wasm-ld,llvm-ar}$llvm /usr/bin/wasm-opt)
+files+=("/usr/bin/clang$llvm" "/usr/bin/wasm-ld$llvm" "/usr/bin/llvm-ar$llvm" /usr/bin/wasm-opt)
 # A package's name with its architecture where it is installed for more
 # than one (qt6-base-dev:arm64), as dpkg -S names it.
 owners() {

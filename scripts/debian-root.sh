@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by test-in-debian.sh and rebuild-release.sh: a fresh root of a
 # Debian release on this machine, as a new machine of that release starts:
 # nothing installed but what debootstrap's minbase and git bring.
@@ -54,7 +55,7 @@ debian_root_make() {
         root=$(cd "$debian_root_reused" && pwd)
         QUORVANE_DEBIAN_KEEP=1
     else
-        root=$(mktemp -d /var/tmp/quorvane-$suite.XXXXXX)
+        root=$(mktemp -d "/var/tmp/quorvane-$suite.XXXXXX")
     fi
     trap debian_root_cleanup EXIT
     if [ -z "$debian_root_reused" ]; then

@@ -71,7 +71,7 @@ if [ "$here" = no ]; then
     [ "$(field Build-Origin)" = debian ] || { echo "not built on Debian: $where" >&2; exit 2; }
     [ "$(dpkg --print-architecture)" = "$(field Build-Architecture)" ] ||
         { echo "built on $where: this machine is $(dpkg --print-architecture)" >&2; exit 2; }
-    # shellcheck source=debian-root.sh
+    # shellcheck source-path=SCRIPTDIR source=debian-root.sh
     source "$tools/scripts/debian-root.sh"
     debian_root_suite "${codename:-$release}" || exit 2
     debian_root_make

@@ -13,7 +13,7 @@
 # Needs root, for debootstrap, chroot and mounts.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=debian-root.sh
+# shellcheck source-path=SCRIPTDIR source=debian-root.sh
 source "$repo/scripts/debian-root.sh"
 release=${1:?usage: test-in-debian.sh 12|13 [COMMAND...]}
 shift
