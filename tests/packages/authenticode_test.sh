@@ -89,9 +89,8 @@ verdict() {
     signer=$(grep -m1 -oE 'Subject: /CN=[^/]+/O=[^ ]+' <<<"$said" | sed 's/^Subject: //')
     printf ', signer %s' "${signer:-not named}"
     grep -qE '^(Timestamp Server Signature verification: ok|[[:space:]]*Timestamp time: )' <<<"$said" && printf ', timestamped'
-    echo
+    printf ', for %s\n' "$(sed -nE 's/^[[:space:]]*(Text|URL) description: //p' <<<"$said" | paste -sd ' ')"
 }
-signed='verified, signer /CN=Marbeck/O=Marbeck, timestamped'
 
 # flipped FILE OFFSET: a copy of FILE with the byte at OFFSET changed.
 flipped() {
@@ -109,7 +108,10 @@ EOF
 }
 
 verify() {
-    local arch name exe
+    local arch name exe home_page
+    home_page=$(sed -nE 's|.*<url type="homepage">([^<]+)<.*|\1|p' "$source_dir"/packaging/linux/*.metainfo.xml.in)
+    signed="verified, signer /CN=Marbeck/O=Marbeck, timestamped, for $home_page Quorvane"
+    check "SHA256SUMS lists the signed files" "$(cd "$release" && sha256sum -c SHA256SUMS 2>&1 | paste -sd ' ')" '([^ ]+: OK ?)+'
     scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-authenticode.XXXXXX")
     at_exit 'rm -rf "$scratch"'
     for arch in "$@"; do
