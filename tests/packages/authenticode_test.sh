@@ -4,10 +4,11 @@
 # timestamps from a timestamp server on 127.0.0.1. A build of the Windows
 # packages alone, in WORK/release, serves every step:
 #   authenticode_test.sh build WORK SOURCE_DIR VERSION BUILD_DIR [CMAKE_OPTION...]
-#       a wrong PIN first, which must stop the package step and leave no
-#       package; then the release, signed through the token, timestamped;
-#       BUILD_DIR's Windows test programs lent to it (check_msi.sh reads the
-#       installed program's window with them)
+#       signed once; then a wrong PIN, a key not there and a timestamp
+#       server not answering, each of which must stop the package step,
+#       naming the cause, and leave no package; then the release, signed
+#       again; BUILD_DIR's Windows test programs are lent to it
+#       (check_msi.sh reads the installed program's window with them)
 #   authenticode_test.sh verify WORK SOURCE_DIR VERSION ARCH...
 #       every program (the build's, each zip's, each installer's) and each
 #       installer verifies, signed by Marbeck and timestamped; one changed
@@ -44,31 +45,49 @@ build() {
     authenticode_tsa_start "$keys" || { cat "$keys/tsa/server.log"; fail "the timestamp server"; checks_done; }
     at_exit authenticode_tsa_stop
     note "the token's module $softhsm_module, the timestamp server $tsa_url, $(osslsigncode --version 2>&1 | head -n 1)"
-    # package PIN: configures the release to sign with PIN, then makes its
-    # packages, its log in $work/PIN.log.
+    # package LOG OPTION...: configures the release to sign through the
+    # token with the timestamp server, the OPTIONs changing that, then
+    # makes its packages; its log in $work/LOG.log.
     package() {
-        cmake -S "$source_dir" -B "$release" "${windows_only[@]}" "$@" \
+        local log=$work/$1.log
+        shift
+        cmake -S "$source_dir" -B "$release" "${windows_only[@]}" "${options[@]}" \
             -DQUORVANE_AUTHENTICODE_CERT="$keys/signer-chain.pem" \
-            -DQUORVANE_AUTHENTICODE_KEY="$(authenticode_uri "$pin")" \
+            -DQUORVANE_AUTHENTICODE_KEY="$(authenticode_uri "$token_pin")" \
             -DQUORVANE_AUTHENTICODE_PKCS11_MODULE="$softhsm_module" \
-            -DQUORVANE_AUTHENTICODE_TIMESTAMP_URL="$tsa_url" >"$work/$pin.log" 2>&1 &&
-        cmake --build "$release" -j3 >>"$work/$pin.log" 2>&1 &&
-        cmake --build "$release" --target package >>"$work/$pin.log" 2>&1
+            -DQUORVANE_AUTHENTICODE_TIMESTAMP_URL="$tsa_url" "$@" >"$log" 2>&1 &&
+        cmake --build "$release" -j3 >>"$log" 2>&1 &&
+        cmake --build "$release" --target package >>"$log" 2>&1
     }
-    local status pin=000000 start
+    local options=("$@") status start closed
+    # A port nothing listens on: the system's free one, let go.
+    closed=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    # What fails: a name, the option that makes it fail, the cause the build must give.
+    local failing=(
+        "a wrong PIN|-DQUORVANE_AUTHENTICODE_KEY=$(authenticode_uri 000000)|the token refused the PIN"
+        "a key file not there|-DQUORVANE_AUTHENTICODE_KEY=$keys/signer.key|no key file $keys/signer\.key"
+        "a timestamp server not answering|-DQUORVANE_AUTHENTICODE_TIMESTAMP_URL=http://127.0.0.1:$closed|no timestamp from http://127\.0\.0\.1:$closed"
+    )
+    local case name option cause
     start=$(date +%s)
-    package "$@"
+    # Made once first, so that a failure must take away what was there.
+    package first
     status=$?
-    check "a wrong PIN: the package step fails" "exit status $status" 'exit status [1-9][0-9]*'
-    check "and says why" "$(said "$work/$pin.log")" 'Authenticode: quorvane\.exe: the token refused the PIN .*'
-    check "and does not show the PIN" "$(grep -c "pin-value=$pin" "$work/$pin.log")" 0
-    check_is "and leaves no package" "$(packages "$release")" ''
-    pin=$token_pin
-    package "$@"
+    check "signed: the packages are made" "exit status $status: $(packages "$release")" 'exit status 0: quorvane-.+'
+    for case in "${failing[@]}"; do
+        IFS='|' read -r name option cause <<<"$case"
+        package "${name// /-}" "$option"
+        status=$?
+        check "$name: the package step fails" "exit status $status" 'exit status [1-9][0-9]*'
+        check "and says why" "$(said "$work/${name// /-}.log")" "Authenticode: quorvane\.exe: $cause( .*)?"
+        check_is "and leaves no package" "$(packages "$release")" ''
+    done
+    check "the wrong PIN not shown" "$(grep -c 'pin-value=000000' "$work/a-wrong-PIN.log")" 0
+    package signed
     status=$?
-    [ "$status" -eq 0 ] || tail -n 30 "$work/$pin.log"
+    [ "$status" -eq 0 ] || tail -n 30 "$work/signed.log"
     check_is "the right PIN: the release is made" "exit status $status" "exit status 0"
-    note "both builds and their packages: $(( $(date +%s) - start )) s"
+    note "the five builds and their packages: $(( $(date +%s) - start )) s"
     check "its packages" "$(packages "$release")" "(quorvane-${version//./\\.}-windows-[a-z0-9_]+\.(zip|msi) ?)+"
     local folder
     for folder in "$release"/windows-*/; do
