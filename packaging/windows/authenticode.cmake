@@ -121,6 +121,10 @@ else()
   if(TIMESTAMP_URL)
     list(APPEND options -ts ${TIMESTAMP_URL})
   endif()
+  # One signing at a time: the programs' steps run in parallel, and a
+  # token serves one at a time (SoftHSM2's says "No matching initialized
+  # token" to the second). Released as this script ends.
+  file(LOCK ${SETTINGS}.lock TIMEOUT 600)
   # The key quoted: a pkcs11: URI's semicolons are not a list's.
   execute_process(COMMAND ${OSSLSIGNCODE} sign -h sha256 -n ${NAME} -i ${HOME_PAGE} -time ${SOURCE_DATE_EPOCH}
       -certs ${CERT} -key "${KEY}" ${options} -in ${unsigned} -out ${signed}
