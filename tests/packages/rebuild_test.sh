@@ -33,6 +33,9 @@ mapfile -t chosen < <(sed -nE \
     -e '/^QUORVANE_(TESTS|CLANG_CHECKS):/d' \
     -e 's/^(QUORVANE_[A-Z0-9_]+):BOOL=(.*)$/-D\1=\2/p' \
     -e 's/^(CMAKE_BUILD_TYPE|CPACK_PACKAGE_CONTACT):[A-Z]+=(.*)$/-D\1=\2/p' "$build/CMakeCache.txt")
+# A signed first build is rebuilt as a signed release is: with its signatures.
+grep -qE '^QUORVANE_AUTHENTICODE_(CERT|SIGNATURES):[A-Z]+=.' "$build/CMakeCache.txt" &&
+    chosen+=("-DQUORVANE_AUTHENTICODE_SIGNATURES=$build")
 note "the first build's choices: ${chosen[*]}"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-rebuild.XXXXXX")
