@@ -113,7 +113,8 @@ verdict() {
 
 # flipped FILE OFFSET: a copy of FILE with the byte at OFFSET changed.
 flipped() {
-    local copy=$scratch/flipped-$(basename "$1")
+    local copy
+    copy=$scratch/flipped-$(basename "$1")
     cp "$1" "$copy"
     python3 - "$copy" "$2" <<'EOF'
 import sys
