@@ -89,6 +89,19 @@ build() {
     check_is "the right PIN: the release is made" "exit status $status" "exit status 0"
     note "the five builds and their packages: $(( $(date +%s) - start )) s"
     check "its packages" "$(packages "$release")" "(quorvane-${version//./\\.}-windows-[a-z0-9_]+\.(zip|msi) ?)+"
+
+    # With no timestamp server, the same key and program give the same bytes.
+    local settings=$work/no-timestamp.cmake unsigned n
+    unsigned=$(find "$release"/windows-* -maxdepth 1 -name quorvane.exe.unsigned | head -n 1)
+    sed 's/^set(TIMESTAMP_URL .*/set(TIMESTAMP_URL "")/' "$release/authenticode-settings.cmake" >"$settings"
+    for n in 1 2; do
+        cp "$unsigned" "$work/again-$n.exe"
+        cmake -DSETTINGS="$settings" -DFILE="$work/again-$n.exe" -DRELEASE_FILE=none \
+            -P "$source_dir/packaging/windows/authenticode.cmake" >>"$work/again.log" 2>&1
+    done
+    check_is "no timestamp server: a program signed twice" "$(cmp -s "$work/again-1.exe" "$work/again-2.exe" && echo "the same bytes" || echo differ)$(
+        cmp -s "$work/again-1.exe" "$unsigned" && echo ", and unsigned")" "the same bytes"
+
     local folder
     for folder in "$release"/windows-*/; do
         [ -d "$tests_from/$(basename "$folder")/tests" ] && ln -s "$tests_from/$(basename "$folder")/tests" "$folder/tests"
@@ -97,7 +110,8 @@ build() {
 
 # verdict FILE: what osslsigncode verify says of FILE against the made root:
 # "verified", then the signer's subject, then "timestamped" where the
-# timestamp verified too (2.9 dates it, 2.5 only says its signature holds).
+# timestamp verified too (2.9 dates it, 2.5 only says its signature holds),
+# the name and page the signature gives, and its signing time.
 verdict() {
     local said
     said=$(osslsigncode verify -CAfile "$keys/root.pem" -TSA-CAfile "$keys/root.pem" -in "$1" 2>&1)
@@ -108,7 +122,9 @@ verdict() {
     signer=$(grep -m1 -oE 'Subject: /CN=[^/]+/O=[^ ]+' <<<"$said" | sed 's/^Subject: //')
     printf ', signer %s' "${signer:-not named}"
     grep -qE '^(Timestamp Server Signature verification: ok|[[:space:]]*Timestamp time: )' <<<"$said" && printf ', timestamped'
-    printf ', for %s\n' "$(sed -nE 's/^[[:space:]]*(Text|URL) description: //p' <<<"$said" | paste -sd ' ')"
+    printf ', for %s' "$(sed -nE 's/^[[:space:]]*(Text|URL) description: //p' <<<"$said" | paste -sd ' ')"
+    # The signer's own time (a timestamp's comes after it).
+    printf ', signed %s\n' "$(sed -nE 's/^[[:space:]]*Signing time: //p' <<<"$said" | head -n 1)"
 }
 
 # flipped FILE OFFSET: a copy of FILE with the byte at OFFSET changed.
@@ -130,7 +146,8 @@ EOF
 verify() {
     local arch name exe home_page
     home_page=$(sed -nE 's|.*<url type="homepage">([^<]+)<.*|\1|p' "$source_dir"/packaging/linux/*.metainfo.xml.in)
-    signed="verified, signer /CN=Marbeck/O=Marbeck, timestamped, for $home_page Quorvane"
+    signed="verified, signer /CN=Marbeck/O=Marbeck, timestamped, for $home_page Quorvane, signed $(
+        date -u -d "@$(cat "$release/source-date-epoch")" '+%b %e %H:%M:%S %Y GMT')"
     check "SHA256SUMS lists the signed files" "$(cd "$release" && sha256sum -c SHA256SUMS 2>&1 | paste -sd ' ')" '([^ ]+: OK ?)+'
     scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-authenticode.XXXXXX")
     at_exit 'rm -rf "$scratch"'
