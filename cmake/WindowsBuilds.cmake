@@ -1,6 +1,7 @@
 # The Windows programs are cross builds of this same tree, one per
 # architecture, driven from the host build so that one build makes all.
 include(${CMAKE_CURRENT_LIST_DIR}/CrossBuild.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Authenticode.cmake)
 
 option(QUORVANE_WINDOWS "Cross-build the Windows programs with mingw-w64" ON)
 # The 32-bit program runs only in the tests' qemu guest, so opening the
@@ -26,6 +27,7 @@ if(QUORVANE_WINDOWS)
       TESTS ${QUORVANE_TESTS}
       DEPENDS quorvane_icon
       ARGS -DQUORVANE_ICON=${QUORVANE_ICON_FILE})
+    quorvane_authenticode_program(windows_${arch} ${arch} ${CMAKE_BINARY_DIR}/windows-${arch}/quorvane.exe)
     list(APPEND QUORVANE_WINDOWS_ARCHES ${arch})
   endforeach()
 endif()

@@ -9,6 +9,10 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
       ${package} ${CPACK_QUORVANE_SOURCE_DATE_EPOCH}
     COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
+# Signed only now: a signature would not survive the rewrite above.
+if(CPACK_QUORVANE_AUTHENTICODE)
+  include(${CPACK_QUORVANE_SOURCE_DIR}/packaging/windows/sign_installers.cmake)
+endif()
 set(summed ${CPACK_PACKAGE_FILES})
 if(CPACK_QUORVANE_SOURCE_ARCHIVE)
   execute_process(COMMAND ${CPACK_QUORVANE_SOURCE_DIR}/packaging/source_archive.sh

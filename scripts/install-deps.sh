@@ -90,6 +90,8 @@ test_packages() {
         clang libclang-rt-dev                          # fuzzing and sanitizers (the unversioned name: clang 14 on Debian 12, 19 on 13)
         dpkg-dev file lintian desktop-file-utils       # packages and their checks
         wixl msitools                                  # the Windows programs' installers (.msi), and reading them
+        osslsigncode                                   # their Authenticode signatures, where a release names a certificate
+        softhsm2 libengine-pkcs11-openssl openssl      # the tests' signing key in a token (PKCS#11), their keys and timestamps
         appstream                                      # the software-centre listing's check
         util-linux mount                               # its search, in a private mount namespace
         python3                                        # the checks read JSON and zips
