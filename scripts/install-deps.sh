@@ -57,6 +57,7 @@ test_packages() {
         clang libclang-rt-dev                          # fuzzing and sanitizers (the unversioned name: clang 14 on Debian 12, 19 on 13)
         dpkg-dev file lintian desktop-file-utils       # packages and their checks
         wixl msitools                                  # the Windows programs' installers (.msi), and reading them
+        python3-olefile                                # their container rewritten in place (normalize_package.py)
         appstream                                      # the software-centre listing's check
         util-linux mount                               # its search, in a private mount namespace
         python3                                        # the checks read JSON and zips
