@@ -144,11 +144,11 @@ make_older || { tail -n 20 "$scratch/wine.log"; fail "making the $older package"
 check "the message refusing this version over a newer one" \
     "$(msiinfo export "$msi" LaunchCondition | tail -n +4 | tr -d '\r')" \
     $'NOT WIX_DOWNGRADE_DETECTED\tA newer version of Quorvane is already installed\\. .+'
-# Its one custom action sets the entry's InstallLocation (type 51: a
-# property set, with no code; 2048 only says it runs with the engine's
-# rights, which a property set needs none of).
-check_is "custom actions" "$(msiinfo export "$msi" CustomAction | tail -n +4 | tr -d '\r')" \
-    $'SetInstallLocation\t2099\tARPINSTALLLOCATION\t[INSTALLDIR]\t'
+# Its one custom action sets the entry's InstallLocation: type 51, a
+# property set, no code (the bits above 63 only say how it is run).
+check_is "custom actions" "$(msiinfo export "$msi" CustomAction | tail -n +4 | tr -d '\r' |
+    awk -F'\t' '{ printf "%s type %d%s: %s=%s\n", $1, $2 % 64, $2 % 64 == 51 ? " (a property set)" : "", $3, $4 }')" \
+    "SetInstallLocation type 51 (a property set): ARPINSTALLLOCATION=[INSTALLDIR]"
 check "the message refusing it beside the other architecture's" \
     "$(msiinfo export "$msi" LaunchCondition | tail -n +4 | tr -d '\r' | grep OTHER_QUORVANE_FOUND)" \
     $'Installed OR NOT OTHER_QUORVANE_FOUND\tThe (32|64)-bit Quorvane is already installed\. Uninstall it first .+'
