@@ -234,6 +234,8 @@ if [ -n "$other_msi" ]; then
     check_is "the refused other architecture changes nothing" "$(the_same installed other)" none
     check_is "after it, one entry, this one's" "$(entries)" "$product|||Quorvane"
     check "after it, still the exe built and this version's readme" "$(on_disk)" "$this_on_disk"
+else
+    note "no other architecture's package built: one Quorvane per machine not tried"
 fi
 
 # A silent uninstall leaves the prefix as it was.
