@@ -89,10 +89,16 @@ def set_summary(stream, package_code, filetime):
 
 
 def normalize_msi(path, epoch):
-    try:  # only the .msi needs it
+    # Only the .msi needs it. A Python of one's own (pyenv, a venv) does not
+    # look where Debian's python3-olefile is; it is pure Python, so any takes it.
+    try:
         import olefile
     except ImportError:
-        sys.exit(f"{sys.executable}: no olefile module: install Debian's python3-olefile")
+        sys.path.append("/usr/lib/python3/dist-packages")
+        try:
+            import olefile
+        except ImportError:
+            sys.exit(f"{sys.executable}: no olefile module: install Debian's python3-olefile")
 
     # The .msi is a compound file; its summary keeps its length, so the
     # stream is written back in place and nothing else moves.
