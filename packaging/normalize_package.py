@@ -88,74 +88,29 @@ def set_summary(stream, package_code, filetime):
     return bytes(stream)
 
 
-def stream_pieces(data, name):
-    """Where a stream of a compound file (the .msi's container) lies: a list
-    of (offset, length) in the file, in the stream's order."""
-    sector = 1 << struct.unpack_from("<H", data, 0x1E)[0]
-    mini = 1 << struct.unpack_from("<H", data, 0x20)[0]
-    fat_count, directory_start = struct.unpack_from("<I", data, 0x2C)[0], struct.unpack_from("<I", data, 0x30)[0]
-    cutoff, minifat_start = struct.unpack_from("<II", data, 0x38)
-    difat_start = struct.unpack_from("<I", data, 0x44)[0]
-    fat_sectors = [s for s in struct.unpack_from("<109I", data, 0x4C)]
-    while difat_start < 0xFFFFFFFA:  # more FAT sectors, listed in further sectors
-        at = (difat_start + 1) * sector
-        entries = struct.unpack_from(f"<{sector // 4}I", data, at)
-        fat_sectors += entries[:-1]
-        difat_start = entries[-1]
-    fat = []
-    for number in fat_sectors[:fat_count]:
-        fat += struct.unpack_from(f"<{sector // 4}I", data, (number + 1) * sector)
-
-    def chain(first, table):
-        found = []
-        while first < 0xFFFFFFFA:
-            found.append(first)
-            first = table[first]
-        return found
-
-    minifat = []
-    for number in chain(minifat_start, fat):
-        minifat += struct.unpack_from(f"<{sector // 4}I", data, (number + 1) * sector)
-    entries = b"".join(data[(n + 1) * sector:(n + 2) * sector] for n in chain(directory_start, fat))
-    root_chain = chain(struct.unpack_from("<I", entries, 116)[0], fat)
-    for at in range(0, len(entries), 128):
-        length = struct.unpack_from("<H", entries, at + 64)[0]
-        if entries[at:at + length - 2].decode("utf-16-le") != name:
-            continue
-        first, size = struct.unpack_from("<IQ", entries, at + 116)
-        if size >= cutoff:
-            pieces = [((n + 1) * sector, sector) for n in chain(first, fat)]
-        else:  # in the mini stream, itself kept in the root entry's sectors
-            pieces = []
-            for number in chain(first, minifat):
-                offset = number * mini
-                pieces.append(((root_chain[offset // sector] + 1) * sector + offset % sector, mini))
-        trimmed, left = [], size
-        for offset, length in pieces:
-            trimmed.append((offset, min(length, left)))
-            left -= trimmed[-1][1]
-        return trimmed
-    sys.exit(f"no stream {name!r}")
-
-
 def normalize_msi(path, epoch):
+    # Only the .msi needs it. A Python of one's own (pyenv, a venv) does not
+    # look where Debian's python3-olefile is; it is pure Python, so any takes it.
+    try:
+        import olefile
+    except ImportError:
+        sys.path.append("/usr/lib/python3/dist-packages")
+        try:
+            import olefile
+        except ImportError:
+            sys.exit(f"{sys.executable}: no olefile module: install Debian's python3-olefile")
+
+    # The .msi is a compound file; its summary keeps its length, so the
+    # stream is written back in place and nothing else moves.
+    with olefile.OleFileIO(path, write_mode=True) as package:
+        stream = package.openstream(SUMMARY_STREAM).read()
+        filetime = (epoch + 11644473600) * 10_000_000  # 100 ns since 1601
+        package.write_stream(SUMMARY_STREAM, set_summary(stream, uuid.UUID(int=0), filetime))
     with open(path, "rb") as package:
-        data = bytearray(package.read())
-    pieces = stream_pieces(data, SUMMARY_STREAM)
-    stream = b"".join(data[offset:offset + length] for offset, length in pieces)
-
-    def write(new):
-        at = 0
-        for offset, length in pieces:
-            data[offset:offset + length] = new[at:at + length]
-            at += length
-
-    filetime = (epoch + 11644473600) * 10_000_000  # 100 ns since 1601
-    write(set_summary(stream, uuid.UUID(int=0), filetime))
-    digest = hashlib.sha256(data).hexdigest()
-    write(set_summary(stream, uuid.uuid5(PACKAGE_CODE_NAMESPACE, digest), filetime))
-    with open(path, "wb") as package:
-        package.write(data)
+        digest = hashlib.sha256(package.read()).hexdigest()
+    with olefile.OleFileIO(path, write_mode=True) as package:
+        package.write_stream(SUMMARY_STREAM,
+                             set_summary(stream, uuid.uuid5(PACKAGE_CODE_NAMESPACE, digest), filetime))
 
 
 def main(path, epoch):

@@ -57,6 +57,7 @@ release_packages() {
         qt6-translations-l10n                          # the question's words the page takes from Qt
         wixl osslsigncode                              # the installers, and their signatures
         python3 gzip tar                               # the packages rewritten, the source archive
+        python3-olefile                                # the installers' container rewritten in place
         emscripten nodejs                              # the web edition (em++ runs under Node.js)
     )
     if [ "$(dpkg --print-architecture)" != arm64 ]; then
@@ -90,6 +91,7 @@ test_packages() {
         clang libclang-rt-dev                          # fuzzing and sanitizers (the unversioned name: clang 14 on Debian 12, 19 on 13)
         dpkg-dev file lintian desktop-file-utils       # packages and their checks
         wixl msitools                                  # the Windows programs' installers (.msi), and reading them
+        python3-olefile                                # their container rewritten in place (normalize_package.py)
         osslsigncode                                   # their Authenticode signatures, where a release names a certificate
         softhsm2 libengine-pkcs11-openssl openssl      # the tests' signing key in a token (PKCS#11), their keys and timestamps
         appstream                                      # the software-centre listing's check

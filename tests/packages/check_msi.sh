@@ -3,10 +3,13 @@
 # Wine's msiexec, in a fresh prefix of its own: a silent install (the files,
 # the shortcut, the one entry among the installed apps, and nothing else
 # changed), the installed program started from where the shortcut points,
-# the same package again, an older one over it, a silent uninstall that
-# leaves the prefix as it was, an upgrade from an older version, and broken
+# the same package again, an older one over it, the other architecture's
+# package over it (refused: one Quorvane per machine), a silent uninstall
+# that leaves the prefix as it was, an upgrade from an older version, an
+# install into a folder of one's own and an upgrade there, and broken
 # packages refused.
-#   check_msi.sh PACKAGE.msi ARCH VERSION BUILD_DIR SOURCE_DIR
+#   check_msi.sh PACKAGE.msi ARCH VERSION BUILD_DIR SOURCE_DIR [OTHER.msi]
+# OTHER.msi is the other architecture's package.
 # ARCH x86_64 runs the installed program through the real-program scenario;
 # i686 is installed and removed alike, but this machine cannot run it.
 set -uo pipefail
@@ -15,6 +18,7 @@ arch=${2:?x86_64 or i686}
 version=${3:?version}
 build=${4:?build folder}
 source_dir=${5:?source folder}
+other_msi=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../harness/checks.sh
 source "$here/../harness/checks.sh"
@@ -28,11 +32,20 @@ source "$here/../wine/env.sh"
 
 if [ "$arch" = x86_64 ]; then
     folder='C:/Program Files/Quorvane'
-    uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+    software='HKLM\Software'
+    bits=64
 else
     folder='C:/Program Files (x86)/Quorvane'
-    uninstall='HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall'
+    software='HKLM\Software\Wow6432Node'
+    bits=32
 fi
+uninstall="$software\Microsoft\Windows\CurrentVersion\Uninstall"
+# Where the package keeps the folder it installed to.
+remembered="$software\Marbeck\Quorvane"
+# A folder of one's own, as an administrator chooses it with INSTALLDIR.
+chosen='C:/Tools/Quorvane'
+home_page=$(sed -n 's|.*<url type="homepage">\([^<]*\)</url>.*|\1|p' \
+    "$source_dir/packaging/linux/io.github.marbeck.quorvane.metainfo.xml.in")
 wine=/usr/lib/wine/wine64
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-msi.XXXXXX")
 at_exit 'rm -rf "$scratch"'
@@ -44,6 +57,9 @@ at_exit '/usr/lib/wine/wineserver64 -k 2>/dev/null; /usr/lib/wine/wineserver64 -
 /usr/lib/wine/wineserver64 -w
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+# reg_folder C:/FOLDER: a folder as the registry holds it in the prefix's
+# files, ending in a backslash, each one doubled: "C:\\FOLDER\\".
+reg_folder() { local doubled=${1//\//\\\\}; printf '"%s\\\\"' "$doubled"; }
 
 # msiexec ARGS...: sets status to msiexec's exit status, once Wine has
 # written the registry back to the prefix.
@@ -97,10 +113,13 @@ entries() { "$wine" uninstaller --list 2>&1 | tr -d '\r' | grep -i quorvane; }
 entry_value() {
     grep -F "value $uninstall\\$product: \"$2\"=" "$scratch/$1" | sed 's/^[^=]*=//'
 }
+# remembered_folder STATE: the folder the package keeps, or nothing.
+remembered_folder() { grep -F "value $remembered: \"InstallDir\"=" "$scratch/$1" | sed 's/^[^=]*=//'; }
 
-# on_disk: which program and readme the program's folder holds.
+# on_disk [FOLDER]: which program and readme the program's folder holds.
 on_disk() {
-    local installed=$WINEPREFIX/drive_c/${folder#C:/}
+    local where=${1:-$folder}
+    local installed=$WINEPREFIX/drive_c/${where#C:/}
     printf '%s; %s' "$(cmp -s "$installed/quorvane.exe" "$build/windows-$arch/quorvane.exe" &&
         echo "the exe built" || echo "another exe")" "$(head -n 1 "$installed/README.txt" | tr -d '\r')"
 }
@@ -125,7 +144,14 @@ make_older || { tail -n 20 "$scratch/wine.log"; fail "making the $older package"
 check "the message refusing this version over a newer one" \
     "$(msiinfo export "$msi" LaunchCondition | tail -n +4 | tr -d '\r')" \
     $'NOT WIX_DOWNGRADE_DETECTED\tA newer version of Quorvane is already installed\\. .+'
-check_is "custom actions" "$(msiinfo export "$msi" CustomAction | tail -n +4)" ""
+# Its one custom action sets the entry's InstallLocation: type 51, a
+# property set, no code (the bits above 63 only say how it is run).
+check_is "custom actions" "$(msiinfo export "$msi" CustomAction | tail -n +4 | tr -d '\r' |
+    awk -F'\t' '{ printf "%s type %d%s: %s=%s\n", $1, $2 % 64, $2 % 64 == 51 ? " (a property set)" : "", $3, $4 }')" \
+    "SetInstallLocation type 51 (a property set): ARPINSTALLLOCATION=[INSTALLDIR]"
+check "the message refusing it beside the other architecture's" \
+    "$(msiinfo export "$msi" LaunchCondition | tail -n +4 | tr -d '\r' | grep OTHER_QUORVANE_FOUND)" \
+    $'Installed OR NOT OTHER_QUORVANE_FOUND\tThe (32|64)-bit Quorvane is already installed\. Uninstall it first .+'
 
 state fresh
 
@@ -140,6 +166,10 @@ check_is "the entry's version" "$(entry_value installed DisplayVersion)" "\"$(aw
 check_is "the entry's publisher" "$(entry_value installed Publisher)" '"Marbeck"'
 check_is "the entry offers no Modify" "$(entry_value installed NoModify)" 'dword:00000001'
 check_is "the entry offers no Repair" "$(entry_value installed NoRepair)" 'dword:00000001'
+check_is "the entry's folder (InstallLocation)" "$(entry_value installed InstallLocation)" "$(reg_folder "$folder")"
+check_is "the entry's home page (URLInfoAbout)" "$(entry_value installed URLInfoAbout)" "\"$home_page\""
+check_is "the entry's help link (HelpLink)" "$(entry_value installed HelpLink)" "\"$home_page\""
+check_is "the folder kept for the next install" "$(remembered_folder installed)" "$(reg_folder "$folder")"
 # The icon installed-apps lists show: the product's, which Windows Installer keeps.
 icon=$(added fresh installed | grep -F '"ProductIcon"=' | sed 's/^[^=]*=//; s/"//g; s/\\\\/\//g')
 check "the product's icon" "$icon" 'C:/windows/Installer/\{[0-9A-F-]{36}\}/quorvane\.ico'
@@ -152,6 +182,14 @@ check "the product's icon is the program's" \
 check_is "the program's folder" "$(added fresh installed | grep -F "file $folder" | sed "s|^file $folder||" | paste -sd ' ')" \
     "/ /README.txt /quorvane.exe"
 check "on disk, the exe built and this version's readme" "$(on_disk)" "$this_on_disk"
+# The installed readme: how to start and uninstall an installed program,
+# not the zip's advice.
+readme=$(tr -d '\r' <"$WINEPREFIX/drive_c/${folder#C:/}/README.txt" | paste -sd ' ')
+for advice in "open the Start menu and choose Quorvane" "open Settings, Apps" "msiexec /x $product"; do
+    check_is "the installed readme says \"$advice\"" "$(grep -oF "$advice" <<<"$readme" | head -n 1)" "$advice"
+done
+check_is "the installed readme leaves out the zip's advice" \
+    "$(grep -oE 'nothing to install|delete the folder|double-click quorvane\.exe' <<<"$readme")" ""
 shortcut=$(added fresh installed | grep '^file .*\.lnk$' | sed 's/^file //')
 check "one Start-menu shortcut named Quorvane" "$shortcut" 'C:/[^ ]*/Start Menu/Programs/Quorvane\.lnk'
 link=$(python3 "$here/wine_prefix.py" shortcut "$WINEPREFIX/drive_c/${shortcut#C:/}")
@@ -162,7 +200,8 @@ check "the shortcut's description" "$(field "$link" Quorvane.lnk description)" '
 # Nothing else: no PATH, file types, services or settings.
 check_is "nothing else added or changed" \
     "$(changes fresh installed | grep -vF "+ file $folder" | grep -vF "+ file ${shortcut}" |
-        grep -vF "$uninstall\\$product" | grep -vE "^\+ ${engine}" || echo none)" none
+        grep -vF "$uninstall\\$product" | grep -vE "^\+ ${engine}" |
+        grep -vE "^\+ (key|value) ${software//\\/\\\\}\\\\Marbeck(\\\\Quorvane)?(:|$)" || echo none)" none
 
 # The installed program, started from where the shortcut points.
 if [ "$arch" = x86_64 ]; then
@@ -182,6 +221,22 @@ check "the older $older over it is refused" "exit status $status" "exit status [
 state refused
 check_is "the refused downgrade changes nothing" "$(the_same installed refused)" none
 check "after it, still the exe built and this version's readme" "$(on_disk)" "$this_on_disk"
+
+# One Quorvane per machine: the other architecture's package, of any version,
+# is refused while this one is installed, and leaves it whole.
+if [ -n "$other_msi" ]; then
+    msiexec /i "$(windows_path "$other_msi")" /l*v "$(windows_path "$scratch/other.log")"
+    check "the other architecture's $(basename "$other_msi") over it is refused" "exit status $status" "exit status [1-9][0-9]*"
+    # Wine's log has not the message but what it stopped on: this product found.
+    check_is "what the refusal's log found" \
+        "$(tr -d '\r' <"$scratch/other.log" | grep -F 'OTHER_QUORVANE_FOUND = ' | sed 's/^.*= //')" "$product"
+    state other
+    check_is "the refused other architecture changes nothing" "$(the_same installed other)" none
+    check_is "after it, one entry, this one's" "$(entries)" "$product|||Quorvane"
+    check "after it, still the exe built and this version's readme" "$(on_disk)" "$this_on_disk"
+else
+    note "no other architecture's package built: one Quorvane per machine not tried"
+fi
 
 # A silent uninstall leaves the prefix as it was.
 msiexec /x "$(windows_path "$msi")"
@@ -204,6 +259,40 @@ check_is "the upgrade ends as a fresh install does" "$(the_same installed upgrad
 msiexec /x "$(windows_path "$msi")"
 state removed_again
 check_is "uninstalled after the upgrade, the prefix is as it was" "$(nothing_left "$(changes fresh removed_again)")" none
+
+# A folder of one's own: the install goes there and the entry says so, the
+# uninstall removes it from there, and an upgrade of a version installed
+# there stays there. Its parent is there already, as an administrator's
+# folder of tools would be (Wine's engine leaves a parent it made itself,
+# which Windows' removes when empty).
+parent=${chosen%/*}
+mkdir "$WINEPREFIX/drive_c/${parent#C:/}"
+state fresh
+msiexec /i "$(windows_path "$msi")" "INSTALLDIR=${chosen//\//\\}"
+check_is "this one with INSTALLDIR=$chosen" "exit status $status" "exit status 0"
+state chosen
+check_is "the files, in the folder chosen" \
+    "$(added fresh chosen | grep -F "file ${chosen%/*}/" | sed 's/^file //' | paste -sd ' ')" \
+    "$chosen/ $chosen/README.txt $chosen/quorvane.exe"
+check_is "nothing in $folder" "$(added fresh chosen | grep -F "file $folder")" ""
+check_is "the entry's folder, the one chosen" "$(entry_value chosen InstallLocation)" "$(reg_folder "$chosen")"
+check_is "the folder chosen, kept" "$(remembered_folder chosen)" "$(reg_folder "$chosen")"
+msiexec /x "$(windows_path "$msi")"
+check_is "its uninstall" "exit status $status" "exit status 0"
+state chosen_removed
+check_is "uninstalled, nothing left of it" "$(nothing_left "$(changes fresh chosen_removed)")" none
+msiexec /i "$(windows_path "$scratch/older.msi")" "INSTALLDIR=${chosen//\//\\}"
+check_is "the older $older with INSTALLDIR=$chosen" "exit status $status" "exit status 0"
+msiexec /i "$(windows_path "$msi")"
+check_is "this one over it, with no folder given" "exit status $status" "exit status 0"
+check_is "one entry after that upgrade, this version's" "$(entries)" "$product|||Quorvane"
+check "after that upgrade, in $chosen, the exe built and this version's readme" "$(on_disk "$chosen")" "$this_on_disk"
+state chosen_upgraded
+check_is "after that upgrade, nothing in $folder" "$(added fresh chosen_upgraded | grep -F "file $folder")" ""
+check_is "after that upgrade, the entry's folder, the one chosen" "$(entry_value chosen_upgraded InstallLocation)" "$(reg_folder "$chosen")"
+msiexec /x "$(windows_path "$msi")"
+state chosen_removed_again
+check_is "uninstalled after that upgrade, nothing left of it" "$(nothing_left "$(changes fresh chosen_removed_again)")" none
 
 # Broken packages are refused and install nothing.
 head -c $(($(stat -c %s "$msi") / 2)) "$msi" >"$scratch/truncated.msi"
