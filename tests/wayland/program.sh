@@ -127,9 +127,10 @@ check_question() {
     window=$main
 }
 
-# A close request sent the moment the window maps can go unanswered (Qt 6.4
-# under sway, about one in twelve on a busy machine); a user sees the window
-# ready first.
+# sway's close request (xdg_toplevel.close), sent once the window is ready,
+# as a user sees it. The program takes it and quits at once; what once
+# looked like a request going unanswered was Qt's Wayland teardown hanging
+# after it, which ui/qt/shell.cpp steps past.
 close_window() {
     closed_by="the compositor's close request"
     expect "ready to close: the focus in the input" txtType focused 1

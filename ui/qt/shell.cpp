@@ -1,5 +1,8 @@
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "ui/qt/frm_vorbix.hpp"
 #include "ui/qt/translations.hpp"
 #include "ui/shell.hpp"
@@ -19,7 +22,23 @@ int RunShell(int argc, char** argv) {
 
     qt::FrmVorbix frmVorbix;
     frmVorbix.ShowCentred();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // On Wayland the program ends here, its window already gone, without
+    // Qt's teardown, which can hang for good on a busy machine (Qt 6.4.2's
+    // Wayland plugin): a read of the connection that the main thread
+    // prepared for Qt's event thread as the last events came in is never
+    // cancelled when that thread is told to stop before it ran again, and
+    // the thread that reads frame callbacks then waits for it in
+    // wl_display_read_events, and the application for that thread. Nothing
+    // that teardown does there outlives the process: the compositor drops
+    // the connection's objects, and any clipboard offer, as it closes.
+    // Elsewhere the teardown stays: on X11 it hands a copied text to the
+    // clipboard manager.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }
 
 }  // namespace quorvane
