@@ -17,7 +17,7 @@ build=${1:?the first build folder}
 shift
 # shellcheck source=../harness/checks.sh
 source "$(dirname "$0")/../harness/checks.sh"
-rebuild_release=$(cd "$(dirname "$0")/../.." && pwd)/scripts/rebuild-release.sh
+tree=$(cd "$(dirname "$0")/../.." && pwd)
 
 # The date the first build gave its release, read as it was last built.
 epoch=$(cat "$build/source-date-epoch") || { fail "the first build's date: no $build/source-date-epoch"; checks_done; }
@@ -38,6 +38,12 @@ trap 'rm -rf "$scratch"' EXIT
 # The release as downloaded, and the programs beside it.
 release=$scratch/release
 mkdir -p "$release" "$scratch/home" "$scratch/tmp"
+# The rebuild's own tools beside it, as a fresh root gets them: the other
+# user it runs as may not reach this tree (a clone in root's home).
+mkdir -p "$scratch/tools/scripts" "$scratch/tools/packaging"
+cp "$tree/scripts/rebuild-release.sh" "$scratch/tools/scripts/" &&
+    cp "$tree/packaging/buildinfo.sh" "$scratch/tools/packaging/" || { fail "copying the rebuild's tools"; checks_done; }
+rebuild_release=$scratch/tools/scripts/rebuild-release.sh
 (cd "$build" && cp --parents "${packages[@]}" SHA256SUMS "$@" "$release/") ||
     { fail "copying the release"; checks_done; }
 
