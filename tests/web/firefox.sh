@@ -29,6 +29,14 @@ user_pref("app.update.disabledForTesting", true);
 user_pref("browser.sessionstore.resume_from_crash", false);
 user_pref("network.connectivity-service.enabled", false);
 user_pref("network.captive-portal-service.enabled", false);
+// Firefox drops the keys and clicks that come in a page's first moments
+// (a time and a number of frames), lest a page just shown take a press
+// meant for the one before. A person is slower; the tests press a key as
+// soon as the page is ready, and then Firefox lost it: after a reload, the
+// page saw no key pressed within some 100 ms of its start, and Alt+Q asked
+// nothing. Firefox's automation settings turn the delay off too.
+user_pref("dom.input_events.security.minNumTicks", 0);
+user_pref("dom.input_events.security.minTimeElapsedInMS", 0);
 PREFS
     GNOME_ACCESSIBILITY=1 firefox-esr --no-remote --profile "$browser_dir" --remote-debugging-port=0 \
         "${show[@]}" >>"$shots/firefox.log" 2>&1 &

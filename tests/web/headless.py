@@ -4,6 +4,7 @@ import functools
 import http.server
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -20,19 +21,50 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    """Keeps the connections it has accepted and not yet closed, so that
+    stopping it can end them too."""
+
+    def __init__(self, *args):
+        self.connections = set()
+        self.connections_lock = threading.Lock()
+        super().__init__(*args)
+
+    def process_request(self, request, client_address):
+        with self.connections_lock:
+            self.connections.add(request)
+        super().process_request(request, client_address)
+
+    def shutdown_request(self, request):
+        with self.connections_lock:
+            self.connections.discard(request)
+        super().shutdown_request(request)
+
+
 def serve(folder, handler=QuietHandler, port=0):
     """Serves folder on 127.0.0.1 (a port of its own, or the one given, so
     that a restarted server keeps the origin); the server's address is
     server.url."""
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(handler, directory=folder))
+    server = Server(("127.0.0.1", port), functools.partial(handler, directory=folder))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     server.url = f"http://127.0.0.1:{server.server_address[1]}/"
     return server
 
 
 def stop(server):
+    """Stops serving, as a host gone away: no new connection, and none of
+    those accepted answers again. Chromium opens connections ahead of its
+    requests and keeps them idle; one accepted before the stop would
+    otherwise still serve the page after it."""
     server.shutdown()
     server.server_close()
+    with server.connections_lock:
+        connections = list(server.connections)
+    for connection in connections:
+        try:
+            connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass  # closed by its handler meanwhile
 
 
 def run_cases(name, *cases):
