@@ -14,8 +14,9 @@
 #       installer verifies, signed by Marbeck and timestamped; one changed
 #       byte fails
 #   authenticode_test.sh rebuild WORK SOURCE_DIR VERSION ARCH...
-#       the release's source archive built again with the release's
-#       signatures: the same bytes for every file; with two installers
+#       the release rebuilt as a user checks a signed download
+#       (scripts/rebuild-release.sh, which finds its signatures and puts
+#       them on its own build): the same bytes for every file; with two installers
 #       swapped in the signatures' folder, the build stops, naming one
 set -uo pipefail
 mode=${1:?build, verify or rebuild}
@@ -175,26 +176,28 @@ verify() {
 }
 
 rebuild() {
-    local copy=$work/rebuild archive=quorvane-$version.tar.gz status artifact
+    local copy=$work/rebuild archive=quorvane-$version.tar.gz status artifact programs=() start
     rm -rf "$copy"
     mkdir -p "$copy"
-    tar -xzf "$release/$archive" -C "$copy" || { fail "unpacking $archive"; checks_done; }
-    local source=$copy/quorvane-$version start
+    # As a user checks a signed download: the rebuild script finds the
+    # signatures on the release's files and puts them on its own build.
+    for arch in "$@"; do programs+=("windows-$arch/quorvane.exe"); done
     start=$(date +%s)
-    { cmake -S "$source" -B "$copy/build" "${windows_only[@]}" -DQUORVANE_AUTHENTICODE_SIGNATURES="$release" &&
-        cmake --build "$copy/build" -j3 && cmake --build "$copy/build" --target package; } >"$copy/build.log" 2>&1
+    "$source_dir/scripts/rebuild-release.sh" --here --jobs 3 "$release" "${programs[@]}" >"$copy/rebuild.log" 2>&1
     status=$?
-    [ "$status" -eq 0 ] || tail -n 30 "$copy/build.log"
-    check_is "the rebuild with the release's signatures" "exit status $status" "exit status 0"
+    [ "$status" -eq 0 ] || tail -n 40 "$copy/rebuild.log"
+    check_is "rebuild-release.sh with the release's signatures" "exit status $status" "exit status 0"
+    check "it found them" "$(grep -m1 '^signed: ' "$copy/rebuild.log")" "signed: .*"
     note "the rebuild: $(( $(date +%s) - start )) s"
     local artifacts=()
     mapfile -t artifacts < <(awk '{print $2}' "$release/SHA256SUMS")
-    for arch in "$@"; do artifacts+=("windows-$arch/quorvane.exe"); done
-    for artifact in "${artifacts[@]}" SHA256SUMS; do
-        check_is "$artifact" "$(cmp -s "$release/$artifact" "$copy/build/$artifact" && echo "the release's bytes" ||
-            echo "differs from the release's")" "the release's bytes"
+    for artifact in "${artifacts[@]}" "${programs[@]}" SHA256SUMS; do
+        check "$artifact" "$(grep -E "^(same|DIFFERENT): ${artifact//./\\.}( |\$)" "$copy/rebuild.log" || echo "not compared")" \
+            "same: .*"
     done
 
+    tar -xzf "$release/$archive" -C "$copy" || { fail "unpacking $archive"; checks_done; }
+    local source=$copy/quorvane-$version
     # Another release's files, as a mixed-up download folder holds them:
     # each installer where the other should be.
     local swapped=$work/swapped first=$1 second=$2
@@ -202,7 +205,7 @@ rebuild() {
     cp "$release"/*.zip "$swapped/"
     cp "$release/quorvane-$version-windows-$first.msi" "$swapped/quorvane-$version-windows-$second.msi"
     cp "$release/quorvane-$version-windows-$second.msi" "$swapped/quorvane-$version-windows-$first.msi"
-    { cmake -S "$source" -B "$copy/build" -DQUORVANE_AUTHENTICODE_SIGNATURES="$swapped" &&
+    { cmake -S "$source" -B "$copy/build" "${windows_only[@]}" -DQUORVANE_AUTHENTICODE_SIGNATURES="$swapped" &&
         cmake --build "$copy/build" --target package; } >"$copy/swapped.log" 2>&1
     status=$?
     check "installers swapped: the package step fails" "exit status $status" 'exit status [1-9][0-9]*'
