@@ -29,9 +29,8 @@ if(QUORVANE_AUTHENTICODE_SIGNATURES OR QUORVANE_AUTHENTICODE_CERT OR QUORVANE_AU
     message(FATAL_ERROR "osslsigncode not found: install Debian's osslsigncode package to sign")
   endif()
   # The page a signature's details link to: the one the app stores show.
-  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/linux/io.github.marbeck.quorvane.metainfo.xml.in homepage
-    REGEX "<url type=\"homepage\">")
-  string(REGEX REPLACE ".*<url type=\"homepage\">([^<]+)<.*" "\\1" homepage "${homepage}")
+  include(${CMAKE_CURRENT_LIST_DIR}/HomePage.cmake)
+  quorvane_home_page(homepage)
   # In a file rather than on command lines: a pkcs11: URI holds semicolons.
   set(QUORVANE_AUTHENTICODE ${CMAKE_BINARY_DIR}/authenticode-settings.cmake)
   file(CONFIGURE OUTPUT ${QUORVANE_AUTHENTICODE} @ONLY CONTENT [[

@@ -57,12 +57,8 @@ string(UUID MSI_README_COMPONENT NAMESPACE ${MSI_UPGRADE_CODE} NAME "README.txt"
 string(UUID MSI_FOLDER_COMPONENT NAMESPACE ${MSI_UPGRADE_CODE} NAME "InstallDir" TYPE SHA1 UPPER)
 
 # The entry's link: the home page the software-centre listing gives.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../linux/io.github.marbeck.quorvane.metainfo.xml.in homepage
-  REGEX "<url type=\"homepage\">")
-string(REGEX REPLACE ".*<url type=\"homepage\">([^<]+)</url>.*" "\\1" MSI_HOME_PAGE "${homepage}")
-if(NOT MSI_HOME_PAGE MATCHES "^https://[^ ]+$")
-  message(FATAL_ERROR "msi.cmake: no home page in the metainfo listing (${homepage})")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/HomePage.cmake)
+quorvane_home_page(MSI_HOME_PAGE)
 
 # The cabinet dates each file by its time in the local time zone: copies
 # dated SOURCE_DATE_EPOCH, packed in UTC.
